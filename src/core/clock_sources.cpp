@@ -1,0 +1,65 @@
+#include "core/clock_sources.h"
+
+#include <QLocale>
+#include <ctime>
+
+namespace MicrosecondCounter {
+
+namespace {
+Source& currentSource() {
+    static Source source;
+    return source;
+}
+} // namespace
+
+double systemReading() {
+    // CLOCK_BOOTTIME keeps counting while the machine sleeps, so a run that spans a suspend
+    // still measures real elapsed time.
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    const long long micros = static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000;
+    return static_cast<double>(micros);
+}
+
+double read() {
+    const Source& source = currentSource();
+    return source ? source() : systemReading();
+}
+
+void setSource(Source source) { currentSource() = std::move(source); }
+
+} // namespace MicrosecondCounter
+
+namespace WallClock {
+
+namespace {
+Source& currentSource() {
+    static Source source;
+    return source;
+}
+} // namespace
+
+QDateTime now() {
+    const Source& source = currentSource();
+    return source ? source() : QDateTime::currentDateTime();
+}
+
+void setSource(Source source) { currentSource() = std::move(source); }
+
+QString longTimeText(const QDateTime& moment) {
+    return QLocale::system().toString(moment.time(), QLocale::LongFormat);
+}
+
+QString longDateText(const QDateTime& moment) {
+    return QLocale::system().toString(moment.date(), QLocale::LongFormat);
+}
+
+QString shortTimeText(const QDateTime& moment) {
+    return QLocale::system().toString(moment.time(), QLocale::ShortFormat);
+}
+
+QString shortDateText(const QDateTime& moment) {
+    return QLocale::system().toString(moment.date(), QLocale::ShortFormat);
+}
+
+} // namespace WallClock

@@ -1,0 +1,108 @@
+#include "core/row_list_model.h"
+
+RowListModel::RowListModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_alignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+int RowListModel::addRow(const QString& column0) {
+    const int index = count();
+    beginInsertRows({}, index, index);
+    m_rows.push_back(Row{column0, QString(), QString()});
+    m_lastAdded = index;
+    endInsertRows();
+    return index;
+}
+
+bool RowListModel::validCell(int row, int column) const {
+    return row >= 0 && row < count() && column >= 0 && column < columnCountValue;
+}
+
+QString RowListModel::cell(int row, int column) const {
+    return validCell(row, column) ? m_rows[static_cast<size_t>(row)][column] : QString();
+}
+
+void RowListModel::setCell(int row, int column, const QString& text) {
+    if (!validCell(row, column))
+        return;
+    m_rows[static_cast<size_t>(row)][column] = text;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void RowListModel::removeRowAt(int row) {
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    if (m_lastAdded == row)
+        m_lastAdded = -1;
+    else if (m_lastAdded > row)
+        --m_lastAdded;
+    endRemoveRows();
+}
+
+void RowListModel::removeAllRows() {
+    beginResetModel();
+    m_rows.clear();
+    m_lastAdded = -1;
+    endResetModel();
+}
+
+void RowListModel::setColumnAlignment(int column, Qt::Alignment alignment) {
+    if (column < 0 || column >= columnCountValue)
+        return;
+    m_alignment[column] = alignment | Qt::AlignVCenter;
+    if (count() > 0)
+        emit dataChanged(index(0, column), index(count() - 1, column), {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment RowListModel::columnAlignment(int column) const {
+    return column >= 0 && column < columnCountValue ? m_alignment[column] : Qt::Alignment();
+}
+
+void RowListModel::setColumnEditable(int column, bool editable) {
+    if (column >= 0 && column < columnCountValue)
+        m_editable[column] = editable;
+}
+
+bool RowListModel::isColumnEditable(int column) const {
+    return column >= 0 && column < columnCountValue && m_editable[column];
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int RowListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnCountValue;
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+    if (!validCell(index.row(), index.column()))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_rows[static_cast<size_t>(index.row())][index.column()];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_alignment[index.column()]);
+    default:
+        return {};
+    }
+}
+
+bool RowListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !validCell(index.row(), index.column()))
+        return false;
+    setCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const {
+    if (!validCell(index.row(), index.column()))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (m_editable[index.column()])
+        result |= Qt::ItemIsEditable;
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <vector>
+
+// The rows of the timing list: three text cells each (label or comment, time text,
+// difference text). Documents, printing and editing read it without any widget.
+class RowListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int columnCountValue = 3;
+    using Row = std::array<QString, columnCountValue>;
+
+    explicit RowListModel(QObject* parent = nullptr);
+
+    // Appends a row whose column 0 holds the text and whose other cells are empty; returns
+    // its index, which is also lastAddedIndex() from then on.
+    int addRow(const QString& column0);
+    int lastAddedIndex() const { return m_lastAdded; }
+    int count() const { return static_cast<int>(m_rows.size()); }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    const Row& rowAt(int row) const { return m_rows.at(static_cast<size_t>(row)); }
+    void removeRowAt(int row);
+    void removeAllRows();
+
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int column) const;
+    void setColumnEditable(int column, bool editable);
+    bool isColumnEditable(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    bool validCell(int row, int column) const;
+
+    std::vector<Row> m_rows;
+    int m_lastAdded = -1;
+    std::array<Qt::Alignment, columnCountValue> m_alignment{};
+    std::array<bool, columnCountValue> m_editable{};
+};

@@ -1,0 +1,50 @@
+#include "dialogs/Fonctions_fenetres_divreses.h"
+
+#include "dialogs/alert_icon_canvas.h"
+#include "dialogs/fenetre_answer.h"
+#include "dialogs/fenetre_message.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace Fonctions_fenetres_divreses {
+
+namespace {
+void setCommonParts(TwoButtonDialog* dialog, const QString& message, const QString& firstCaption,
+                    const QString& secondCaption) {
+    dialog->StaticText1()->setText(message);
+    dialog->PushButton1()->setText(firstCaption);
+    dialog->PushButton2()->setText(secondCaption);
+}
+
+void setIconAndDefault(TwoButtonDialog* dialog, const QString& title, qint32 icon,
+                       qint32 defaultSelector) {
+    dialog->setWindowTitle(title);
+    dialog->icone_fenetre = icon;
+    dialog->Canvas1()->update();
+    dialog->selectDefaultButton(defaultSelector);
+}
+} // namespace
+
+QString Type_answer(const QString& message, const QString& proposedText,
+                    const QString& firstCaption, const QString& secondCaption,
+                    const QString& title, qint32 icon, qint32 defaultSelector) {
+    fenetre_answer* dialog = fenetre_answer::instance();
+    setCommonParts(dialog, message, firstCaption, secondCaption);
+    dialog->EditField1()->setPlainText(proposedText);
+    setIconAndDefault(dialog, title, icon, defaultSelector);
+    dialog->exec();
+    return dialog->OK ? dialog->EditField1()->toPlainText() : QString();
+}
+
+void type_message(const QString& message, const QString& firstCaption,
+                  const QString& secondCaption, const QString& title, qint32 icon,
+                  qint32 defaultSelector) {
+    fenetre_message* dialog = fenetre_message::instance();
+    setCommonParts(dialog, message, firstCaption, secondCaption);
+    setIconAndDefault(dialog, title, icon, defaultSelector);
+    dialog->exec();
+}
+
+} // namespace Fonctions_fenetres_divreses

@@ -1,0 +1,6 @@
+#include "dialogs/fenetre_message.h"
+
+fenetre_message::fenetre_message() : TwoButtonDialog(QSize(346, 195)) {
+    placeCommonControls({68, 11, 265, 114}, {76, 143, 125, 20}, {220, 143, 113, 20},
+                        QStringLiteral("Helvetica"));
+}

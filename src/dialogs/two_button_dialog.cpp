@@ -1,0 +1,76 @@
+#include "dialogs/two_button_dialog.h"
+
+#include "dialogs/alert_icon_canvas.h"
+#include "main_window/fonts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const char* const defaultMarkProperty = "defaultMark";
+}
+
+TwoButtonDialog::TwoButtonDialog(QSize size)
+    : m_StaticText1(new QLabel(this)), m_PushButton1(new QPushButton(this)),
+      m_PushButton2(new QPushButton(this)), m_Canvas1(new PaintCanvas(this)) {
+    setModal(true);
+    setFixedSize(size);
+    m_Canvas1->setGeometry(13, 11, 45, 41);
+    m_Canvas1->setPaintHandler([this](QPainter& g) { Canvas1_Paint(g); });
+    m_StaticText1->setTextFormat(Qt::PlainText);
+    m_StaticText1->setWordWrap(true);
+    m_StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QPushButton* button : {m_PushButton1, m_PushButton2}) {
+        // Only an explicit mark makes a button the one that Return presses.
+        button->setAutoDefault(false);
+        button->setProperty(defaultMarkProperty, false);
+    }
+    connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+}
+
+void TwoButtonDialog::placeCommonControls(QRect message, QRect button1, QRect button2,
+                                          const QString& buttonFont) {
+    m_StaticText1->setGeometry(message);
+    m_StaticText1->setFont(designFont(QStringLiteral("helvetica"), 12));
+    m_PushButton1->setGeometry(button1);
+    m_PushButton2->setGeometry(button2);
+    m_PushButton1->setFont(designFont(buttonFont, 12));
+    m_PushButton2->setFont(designFont(buttonFont, 12));
+}
+
+void TwoButtonDialog::PushButton1_Action() {
+    OK = false;
+    hide();
+}
+
+void TwoButtonDialog::PushButton2_Action() {
+    OK = true;
+    hide();
+}
+
+void TwoButtonDialog::reject() { PushButton1_Action(); }
+
+void TwoButtonDialog::Canvas1_Paint(QPainter& g) {
+    drawAlertIcon(g, m_Canvas1, alertIconFor(icone_fenetre));
+}
+
+void TwoButtonDialog::setDefaultMark(QPushButton* button, bool marked) {
+    button->setProperty(defaultMarkProperty, marked);
+    button->setDefault(marked);
+}
+
+bool TwoButtonDialog::hasDefaultMark(const QPushButton* button) const {
+    return button->property(defaultMarkProperty).toBool();
+}
+
+void TwoButtonDialog::selectDefaultButton(qint32 selector) {
+    if (selector == 1) {
+        setDefaultMark(m_PushButton1, true);
+    } else if (selector == 2) {
+        setDefaultMark(m_PushButton2, true);
+    } else {
+        setDefaultMark(m_PushButton2, false);
+        setDefaultMark(m_PushButton1, false);
+    }
+}

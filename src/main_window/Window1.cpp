@@ -1,0 +1,177 @@
+#include "main_window/Window1.h"
+
+#include "core/clock_sources.h"
+#include "main_window/edge_locks.h"
+#include "main_window/fonts.h"
+#include "main_window/list_box.h"
+#include "main_window/little_arrows.h"
+#include "main_window/time_display_frame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+const QString helvetica = QStringLiteral("Helvetica");
+const QString courier = QStringLiteral("Courier");
+
+void setTextColor(QWidget* widget, QColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton* makeButton(const QString& caption, int fontSize, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(designFont(helvetica, fontSize));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Window1::Window1() {
+    setWindowTitle(QStringLiteral("Vek Rovuzu"));
+    // No close box: the program ends through its quit command.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    m_content = new ContentArea(designSize, this);
+    m_content->setMinimumSize(smallestSize);
+    m_content->setMaximumSize(largestSize);
+    setCentralWidget(m_content);
+    createControls();
+    setTabOrder();
+    resize(designSize);
+
+    m_Timer3 = new QTimer(this);
+    m_Timer3->setObjectName(QStringLiteral("Timer3"));
+    m_Timer3->setInterval(10);
+    m_Timer3->setTimerType(Qt::PreciseTimer);
+
+    m_heure = new QTimer(this);
+    m_heure->setObjectName(QStringLiteral("heure"));
+    m_heure->setInterval(1000);
+    connect(m_heure, &QTimer::timeout, this, &Window1::heure_Action);
+    m_heure->start();
+}
+
+Window1::~Window1() = default;
+
+void Window1::createControls() {
+    ContentArea* area = m_content;
+    using E = Edge;
+
+    m_Rectangle1 = new TimeDisplayFrame(area);
+    area->place(m_Rectangle1, {13, 241, 147, 38}, E::Left | E::Bottom);
+
+    // The display is a child of its frame, so it moves with it; its design position is
+    // (17, 249) in the window.
+    m_StaticText2 = makeLabel(QStringLiteral("0:00:00:00"), m_Rectangle1, Qt::AlignRight);
+    m_StaticText2->setGeometry(17 - 13, 249 - 241, 138, 26);
+    m_StaticText2->setFont(designFont(helvetica, 24));
+    setTextColor(m_StaticText2, QColor(0x50, 0x2C, 0x99));
+
+    m_bt_depart = makeButton(QStringLiteral("Départ"), 12, area);
+    area->place(m_bt_depart, {409, 242, 101, 20}, E::Right | E::Bottom);
+
+    m_bt_pause = makeButton(QStringLiteral("Pause"), 12, area);
+    area->place(m_bt_pause, {409, 271, 101, 20}, E::Right | E::Bottom);
+
+    m_LittleArrows1 = new LittleArrows(area);
+    area->place(m_LittleArrows1, {163, 251, 13, 23}, E::Bottom);
+
+    m_ListBox1 = new ListBox(area);
+    m_ListBox1->setFont(designFont(courier, 12));
+    m_ListBox1->verticalHeader()->setDefaultSectionSize(m_ListBox1->fontMetrics().height() + 4);
+    area->place(m_ListBox1, {8, 21, 501, 167}, E::Left | E::Top | E::Right | E::Bottom);
+
+    m_intermediaire = makeButton(QStringLiteral("Intermédiaire"), 12, area);
+    area->place(m_intermediaire, {409, 300, 101, 21}, E::Right | E::Bottom);
+
+    m_RadioButton1 = new QRadioButton(QStringLiteral("Chronomètre"), area);
+    m_RadioButton1->setFont(designFont(helvetica, 12));
+    m_RadioButton1->setChecked(true);
+    area->place(m_RadioButton1, {22, 303, 109, 18}, E::Left | E::Bottom);
+
+    m_RadioButton2 = new QRadioButton(QStringLiteral("Timer"), area);
+    m_RadioButton2->setFont(designFont(helvetica, 12));
+    area->place(m_RadioButton2, {22, 324, 69, 20}, E::Left | E::Bottom);
+
+    m_GroupBox1 = new QGroupBox(QStringLiteral("Mode"), area);
+    m_GroupBox1->setFont(designFont(helvetica, 12));
+    area->place(m_GroupBox1, {14, 286, 125, 65}, E::Left | E::Bottom);
+
+    m_reset = makeButton(QStringLiteral("Initialiser"), 12, area);
+    area->place(m_reset, {409, 329, 101, 22}, E::Right | E::Bottom);
+
+    m_StaticText4 = makeLabel(QStringLiteral("Label:"), area, Qt::AlignRight);
+    m_StaticText4->setFont(designFont(helvetica, 12));
+    setTextColor(m_StaticText4, QColor(0x28, 0x0D, 0x93));
+    area->place(m_StaticText4, {408, 3, 100, 20}, E::Top | E::Right);
+
+    m_StaticText3 = makeLabel(QStringLiteral("Label:"), area, Qt::AlignLeft);
+    m_StaticText3->setFont(designFont(helvetica, 12));
+    setTextColor(m_StaticText3, QColor(0x28, 0x0D, 0x93));
+    area->place(m_StaticText3, {7, 3, 236, 20}, E::Left | E::Top);
+
+    m_Commentaire = new QLineEdit(area);
+    m_Commentaire->setFont(designFont(helvetica, 12));
+    QPalette fieldPalette = m_Commentaire->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::white);
+    fieldPalette.setColor(QPalette::Text, Qt::black);
+    m_Commentaire->setPalette(fieldPalette);
+    m_Commentaire->setMaxLength(32767 * 1024); // effectively no limit
+    area->place(m_Commentaire, {14, 203, 378, 21}, E::Left | E::Right | E::Bottom);
+
+    m_GroupBox2 = new QGroupBox(QStringLiteral("Etiquette pour le temps de départ"), area);
+    m_GroupBox2->setFont(designFont(helvetica, 10));
+    area->place(m_GroupBox2, {9, 190, 390, 39}, E::Left | E::Right | E::Bottom);
+
+    m_efface_liste = makeButton(QStringLiteral("Effacer la liste"), 9, area);
+    area->place(m_efface_liste, {411, 202, 98, 21}, E::Right | E::Bottom);
+
+    // The group boxes are drawn around controls created before them: keep them underneath
+    // so the controls they frame still take the clicks.
+    m_GroupBox1->lower();
+    m_GroupBox2->lower();
+
+    const QList<QWidget*> focusless{m_Rectangle1, m_StaticText2, m_StaticText3,
+                                    m_StaticText4, m_GroupBox1, m_GroupBox2};
+    for (QWidget* control : focusless)
+        control->setFocusPolicy(Qt::NoFocus);
+}
+
+void Window1::setTabOrder() {
+    const QList<QWidget*> order{m_bt_depart,    m_bt_pause,     m_ListBox1, m_intermediaire,
+                                m_RadioButton1, m_RadioButton2, m_reset,    m_Commentaire,
+                                m_efface_liste};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (QPushButton* button : {m_bt_depart, m_bt_pause, m_intermediaire, m_reset, m_efface_liste})
+        button->setFocusPolicy(Qt::StrongFocus);
+}
+
+void Window1::heure_Action() {
+    m_StaticText4->setText(WallClock::longTimeText(WallClock::now()));
+}
+
+void Window1::closeEvent(QCloseEvent* event) {
+    // The window itself never closes; a close request from the desktop ends the program.
+    event->ignore();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/single_instance.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class ContentArea;
+class LittleArrows;
+class ListBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TimeDisplayFrame;
+
+// A text store that the handlers use like a label that is never shown.
+class HiddenLabel {
+public:
+    explicit HiddenLabel(QString designText) : m_text(std::move(designText)) {}
+    QString text() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+
+private:
+    QString m_text;
+};
+
+// The main window: the running-time display, the date and the time of day, the list of
+// recorded times and the buttons. One instance for the whole run, created hidden.
+class Window1 : public QMainWindow, public SingleInstance<Window1> {
+    Q_OBJECT
+public:
+    Window1();
+    ~Window1() override;
+
+    static constexpr QSize designSize{520, 383};
+    static constexpr QSize smallestSize{420, 357};
+    static constexpr QSize largestSize{600, 800};
+
+    // One accessor per control, in creation order.
+    TimeDisplayFrame* Rectangle1() const { return m_Rectangle1; }
+    QLabel* StaticText2() const { return m_StaticText2; }
+    QPushButton* bt_depart() const { return m_bt_depart; }
+    QPushButton* bt_pause() const { return m_bt_pause; }
+    LittleArrows* LittleArrows1() const { return m_LittleArrows1; }
+    ListBox* ListBox1() const { return m_ListBox1; }
+    QPushButton* intermediaire() const { return m_intermediaire; }
+    QRadioButton* RadioButton1() const { return m_RadioButton1; }
+    QRadioButton* RadioButton2() const { return m_RadioButton2; }
+    QGroupBox* GroupBox1() const { return m_GroupBox1; }
+    QPushButton* reset() const { return m_reset; }
+    QLabel* StaticText4() const { return m_StaticText4; }
+    QLabel* StaticText3() const { return m_StaticText3; }
+    QLineEdit* Commentaire() const { return m_Commentaire; }
+    QGroupBox* GroupBox2() const { return m_GroupBox2; }
+    QPushButton* efface_liste() const { return m_efface_liste; }
+
+    // The hidden stores.
+    HiddenLabel& preftexteligne() { return m_preftexteligne; }
+    HiddenLabel& StaticText1() { return m_StaticText1; }
+    HiddenLabel& Preference_vek_Timer() { return m_Preference_vek_Timer; }
+
+    // The periodic timers.
+    QTimer* Timer3() const { return m_Timer3; }
+    QTimer* heure() const { return m_heure; }
+
+    // The area below the menu bar in which the controls stand; sizes and positions of the
+    // window designs measure it.
+    ContentArea* contentArea() const { return m_content; }
+
+    void heure_Action();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void setTabOrder();
+
+    ContentArea* m_content = nullptr;
+    TimeDisplayFrame* m_Rectangle1 = nullptr;
+    QLabel* m_StaticText2 = nullptr;
+    QPushButton* m_bt_depart = nullptr;
+    QPushButton* m_bt_pause = nullptr;
+    LittleArrows* m_LittleArrows1 = nullptr;
+    ListBox* m_ListBox1 = nullptr;
+    QPushButton* m_intermediaire = nullptr;
+    QRadioButton* m_RadioButton1 = nullptr;
+    QRadioButton* m_RadioButton2 = nullptr;
+    QGroupBox* m_GroupBox1 = nullptr;
+    QPushButton* m_reset = nullptr;
+    QLabel* m_StaticText4 = nullptr;
+    QLabel* m_StaticText3 = nullptr;
+    QLineEdit* m_Commentaire = nullptr;
+    QGroupBox* m_GroupBox2 = nullptr;
+    QPushButton* m_efface_liste = nullptr;
+
+    HiddenLabel m_preftexteligne{QStringLiteral("Temps intermédiaire ")};
+    HiddenLabel m_StaticText1{QStringLiteral("0")};
+    HiddenLabel m_Preference_vek_Timer{QStringLiteral("préftemps")};
+
+    QTimer* m_Timer3 = nullptr;
+    QTimer* m_heure = nullptr;
+};

@@ -1,0 +1,88 @@
+#include "main_window/list_box.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <cmath>
+
+ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(this)) {
+    setModel(m_rows);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Fixed row heights keep appending and scrolling fast however long the list grows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFrameShape(QFrame::StyledPanel);
+    setColumnWidths(QStringLiteral("50%,25%,25%"));
+}
+
+bool ListBox::setColumnWidths(const QString& widths) {
+    const QStringList parts = widths.split(u',');
+    if (parts.size() != RowListModel::columnCountValue)
+        return false;
+    QVector<ColumnWidth> parsed;
+    for (QString part : parts) {
+        part = part.trimmed();
+        const bool percent = part.endsWith(u'%');
+        if (percent)
+            part.chop(1);
+        bool ok = false;
+        const double value = part.trimmed().toDouble(&ok);
+        if (!ok || value < 0 || !std::isfinite(value))
+            return false;
+        parsed.append({value, percent});
+    }
+    m_widths = parsed;
+    m_widthsText = widths;
+    applyColumnWidths();
+    return true;
+}
+
+void ListBox::applyColumnWidths() {
+    const int available = viewport()->width();
+    for (int column = 0; column < m_widths.size(); ++column) {
+        const ColumnWidth& w = m_widths[column];
+        const int pixels =
+            static_cast<int>(std::lround(w.percent ? available * w.value / 100.0 : w.value));
+        setColumnHidden(column, pixels == 0);
+        if (pixels > 0)
+            setColumnWidth(column, pixels);
+    }
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+int ListBox::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    int first = -1;
+    for (const QModelIndex& index : rows)
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+void ListBox::setSelectedRow(int row) {
+    if (row < 0 || row >= m_rows->count()) {
+        clearSelection();
+        return;
+    }
+    const QModelIndex index = m_rows->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void ListBox::selectLastRow() { setSelectedRow(m_rows->count() - 1); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/row_list_model.h"
+
+#include <QTableView>
+#include <QVector>
+
+// The three-column list of recorded times: no heading row, no grid, several rows
+// selectable, column widths given as percentages of the list's width that follow it when
+// the list is resized. The rows live in a RowListModel.
+class ListBox : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    RowListModel* rows() const { return m_rows; }
+
+    // A comma-separated list such as "50%,25%,25%"; an entry without "%" is a width in
+    // points. A text that does not give one valid width per column changes nothing and
+    // returns false.
+    bool setColumnWidths(const QString& widths);
+    QString columnWidths() const { return m_widthsText; }
+
+    // First selected row, -1 when none.
+    int selectedRow() const;
+    // Selects only this row (-1 selects none) and scrolls it into view.
+    void setSelectedRow(int row);
+    void selectLastRow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumnWidths();
+
+    struct ColumnWidth {
+        double value;
+        bool percent;
+    };
+    RowListModel* m_rows;
+    QString m_widthsText;
+    QVector<ColumnWidth> m_widths;
+};

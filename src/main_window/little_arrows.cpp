@@ -1,0 +1,29 @@
+#include "main_window/little_arrows.h"
+
+#include <QToolButton>
+
+namespace {
+QToolButton* makeArrow(Qt::ArrowType type, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(type);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRaise(false);
+    button->setIconSize(QSize(7, 7));
+    return button;
+}
+} // namespace
+
+LittleArrows::LittleArrows(QWidget* parent)
+    : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)),
+      m_down(makeArrow(Qt::DownArrow, this)) {
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_up, &QToolButton::clicked, this, &LittleArrows::upPressed);
+    connect(m_down, &QToolButton::clicked, this, &LittleArrows::downPressed);
+}
+
+void LittleArrows::resizeEvent(QResizeEvent*) {
+    const int upHeight = height() / 2;
+    m_up->setGeometry(0, 0, width(), upHeight);
+    m_down->setGeometry(0, upHeight, width(), height() - upHeight);
+}

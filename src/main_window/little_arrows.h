@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// A small up/down arrows control: two arrow buttons stacked, never taking the keyboard
+// focus, repeating while held.
+class LittleArrows : public QWidget {
+    Q_OBJECT
+public:
+    explicit LittleArrows(QWidget* parent = nullptr);
+
+    QToolButton* upButton() const { return m_up; }
+    QToolButton* downButton() const { return m_down; }
+
+signals:
+    void upPressed();
+    void downPressed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};

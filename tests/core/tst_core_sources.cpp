@@ -1,0 +1,76 @@
+#include "core/Variables_globales.h"
+#include "core/clock_sources.h"
+#include "fake_sources.h"
+
+#include <QTest>
+#include <cmath>
+#include <ctime>
+
+class CoreSources : public QObject {
+    Q_OBJECT
+private slots:
+    void systemCounterIsWholeMicrosecondsAndNeverGoesBack() {
+        double previous = MicrosecondCounter::read();
+        for (int i = 0; i < 10000; ++i) {
+            const double reading = MicrosecondCounter::read();
+            QCOMPARE(std::floor(reading), reading);
+            QVERIFY(reading >= previous);
+            previous = reading;
+        }
+    }
+
+    void systemCounterIncludesTimeSpentSuspended() {
+        // The boot-time clock is the monotonic clock plus the time spent suspended, so it is
+        // never behind it; a counter built on the monotonic clock could be.
+        timespec mono{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        const double monotonicMicros = double(mono.tv_sec) * 1e6 + double(mono.tv_nsec / 1000);
+        QVERIFY(MicrosecondCounter::read() >= monotonicMicros);
+    }
+
+    void sourcesCanBeReplacedAndPutBack() {
+        {
+            FakeSources fake;
+            QCOMPARE(MicrosecondCounter::read(), fake.counter());
+            fake.advanceSeconds(1.5);
+            QCOMPARE(MicrosecondCounter::read(), fake.counter());
+            QCOMPARE(WallClock::now(), fake.wallClock());
+        }
+        const double real = MicrosecondCounter::read();
+        QVERIFY(std::abs(real - MicrosecondCounter::systemReading()) < 1e6);
+        QVERIFY(std::abs(WallClock::now().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void longTimeTextShowsTheSeconds() {
+        const QDateTime a(QDate(2026, 3, 14), QTime(9, 26, 53));
+        const QDateTime b = a.addSecs(1);
+        QVERIFY(!WallClock::longTimeText(a).isEmpty());
+        QVERIFY(WallClock::longTimeText(a) != WallClock::longTimeText(b));
+        QVERIFY(WallClock::longDateText(a) != WallClock::longDateText(a.addDays(1)));
+        QVERIFY(WallClock::longDateText(a).contains(QStringLiteral("2026")));
+    }
+
+    void everyVariableStartsAtZeroFalseOrEmpty() {
+        namespace V = Variables_globales;
+        V::depart_micro = 5;
+        V::no_de_chrono = 7;
+        V::voir_ecarts = true;
+        V::pref_texte_timer = QStringLiteral("x");
+        V::Commentaire_encours = QStringLiteral("y");
+        V::coord_win1_largeur = 600;
+        V::clearAll();
+        QCOMPARE(V::depart_micro, 0.0);
+        QCOMPARE(V::no_de_chrono, 0);
+        QCOMPARE(V::voir_ecarts, false);
+        QVERIFY(V::pref_texte_timer.isEmpty());
+        QVERIFY(V::Commentaire_encours.isEmpty());
+        QCOMPARE(V::coord_win1_largeur, 0);
+        static_assert(std::is_same_v<decltype(V::no_de_chrono), qint32>);
+        static_assert(std::is_same_v<decltype(V::temps_timer), double>);
+        static_assert(std::is_same_v<decltype(V::mode_timer), bool>);
+        static_assert(std::is_same_v<decltype(V::pref_texte_timer), QString>);
+    }
+};
+
+QTEST_GUILESS_MAIN(CoreSources)
+#include "tst_core_sources.moc"

@@ -1,0 +1,248 @@
+#include "core/Variables_globales.h"
+#include "dialogs/Fonctions_fenetres_divreses.h"
+#include "dialogs/alert_icon_canvas.h"
+#include "dialogs/fenetre_answer.h"
+#include "dialogs/fenetre_message.h"
+#include "ui_test_support.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Fonctions_fenetres_divreses;
+namespace V = Variables_globales;
+
+namespace {
+const QString prompt = QStringLiteral("Entrez un commentaire pour votre chronométrage.");
+
+// Presses a button of the shown dialog, after typing into its text area when asked.
+void answer(int button, const QString& typed = QString(), bool type = false) {
+    whenModalShown([=](QWidget* modal) {
+        auto* dialog = qobject_cast<TwoButtonDialog*>(modal);
+        QVERIFY(dialog);
+        if (type) {
+            auto* field = modal->findChild<QPlainTextEdit*>();
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, typed);
+        }
+        QTest::mouseClick(button == 1 ? dialog->PushButton1() : dialog->PushButton2(),
+                          Qt::LeftButton);
+    });
+}
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { startFresh(); }
+    void cleanup() {
+        QCOMPARE(shownWindows(), QStringList());
+        startFresh();
+    }
+
+    void promptConfirmedReturnsTheTextAndKeepsIt();
+    void promptConfirmedEmpty();
+    void promptCancelledReturnsNothingAndKeepsTheComment();
+    void escapeCountsAsTheFirstButton();
+    void promptShowsItsArgumentsAndKeepsItsInstance();
+    void questionSetsOk_data();
+    void questionSetsOk();
+    void defaultSelector_data();
+    void defaultSelector();
+    void returnPressesTheMarkedButton();
+    void iconNumbers_data();
+    void iconNumbers();
+    void dialogLayouts();
+};
+
+void DialogsTest::promptConfirmedReturnsTheTextAndKeepsIt() {
+    answer(2, QStringLiteral("Course du dimanche"), true);
+    const QString result =
+        Type_answer(prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"),
+                    QString(), 1, 0);
+    QCOMPARE(result, QStringLiteral("Course du dimanche"));
+    QVERIFY(fenetre_answer::instance()->OK);
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("Course du dimanche"));
+    QVERIFY(!fenetre_answer::instance()->isVisible());
+}
+
+void DialogsTest::promptConfirmedEmpty() {
+    V::Commentaire_encours = QStringLiteral("ancien");
+    answer(2, QString(), true);
+    const QString result = Type_answer(prompt, QStringLiteral("ancien"), QStringLiteral("Annuler"),
+                                       QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, QString());
+    QVERIFY(fenetre_answer::instance()->OK);
+    QCOMPARE(V::Commentaire_encours, QString());
+}
+
+void DialogsTest::promptCancelledReturnsNothingAndKeepsTheComment() {
+    V::Commentaire_encours = QStringLiteral("gardé");
+    answer(1, QStringLiteral("tape puis annule"), true);
+    const QString result = Type_answer(prompt, QStringLiteral("gardé"), QStringLiteral("Annuler"),
+                                       QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, QString());
+    QVERIFY(!fenetre_answer::instance()->OK);
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
+    // The text area keeps the last answer while hidden.
+    QCOMPARE(fenetre_answer::instance()->EditField1()->toPlainText(),
+             QStringLiteral("tape puis annule"));
+}
+
+void DialogsTest::escapeCountsAsTheFirstButton() {
+    // A previous "yes" must not be read again when the user leaves with Escape.
+    fenetre_message::instance()->OK = true;
+    whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    type_message(QStringLiteral("Vraiment effacer la liste?"), QStringLiteral("Effacer la liste"),
+                 QStringLiteral("Annuler"), QString(), 3, 2);
+    QVERIFY(!fenetre_message::instance()->OK);
+
+    fenetre_answer::instance()->OK = true;
+    whenModalShown([](QWidget* modal) { modal->close(); });
+    QCOMPARE(Type_answer(prompt, QStringLiteral("x"), QStringLiteral("Annuler"),
+                         QStringLiteral("Continuer"), QString(), 1, 0),
+             QString());
+    QVERIFY(!fenetre_answer::instance()->OK);
+}
+
+void DialogsTest::promptShowsItsArgumentsAndKeepsItsInstance() {
+    fenetre_answer* first = fenetre_answer::instance();
+    whenModalShown([first](QWidget* modal) {
+        QCOMPARE(modal, first);
+        QCOMPARE(first->StaticText1()->text(), prompt);
+        QCOMPARE(first->EditField1()->toPlainText(), QStringLiteral("proposé"));
+        QCOMPARE(first->PushButton1()->text(), QStringLiteral("Annuler"));
+        QCOMPARE(first->PushButton2()->text(), QStringLiteral("Continuer"));
+        QCOMPARE(first->windowTitle(), QString());
+        QCOMPARE(first->icone_fenetre, 1);
+        QVERIFY(first->isModal());
+        QTest::mouseClick(first->PushButton2(), Qt::LeftButton);
+    });
+    QCOMPARE(Type_answer(prompt, QStringLiteral("proposé"), QStringLiteral("Annuler"),
+                         QStringLiteral("Continuer"), QString(), 1, 0),
+             QStringLiteral("proposé"));
+    QCOMPARE(fenetre_answer::instance(), first);
+    // The next call replaces the text area's content before showing the dialog.
+    answer(1);
+    Type_answer(prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"),
+                QString(), 1, 0);
+    QCOMPARE(first->EditField1()->toPlainText(), QString());
+}
+
+void DialogsTest::questionSetsOk_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("first button") << 1 << false;
+    QTest::newRow("second button") << 2 << true;
+}
+
+void DialogsTest::questionSetsOk() {
+    QFETCH(int, button);
+    QFETCH(bool, ok);
+    fenetre_message* dialog = fenetre_message::instance();
+    dialog->OK = !ok;
+    whenModalShown([=](QWidget* modal) {
+        QCOMPARE(modal, dialog);
+        QCOMPARE(dialog->StaticText1()->text(),
+                 QStringLiteral("Voulez-vous sauvegarder la liste en cours?"));
+        QCOMPARE(dialog->PushButton1()->text(), QStringLiteral("Quitter"));
+        QCOMPARE(dialog->PushButton2()->text(), QStringLiteral("Sauvegarder"));
+        QTest::mouseClick(button == 1 ? dialog->PushButton1() : dialog->PushButton2(),
+                          Qt::LeftButton);
+    });
+    type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
+                 QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3, 2);
+    QCOMPARE(dialog->OK, ok);
+    QCOMPARE(dialog->icone_fenetre, 3);
+    QVERIFY(!dialog->isVisible());
+}
+
+void DialogsTest::defaultSelector_data() {
+    QTest::addColumn<QList<int>>("selectors");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("second");
+    QTest::newRow("0: none") << QList<int>{0} << false << false;
+    QTest::newRow("1") << QList<int>{1} << true << false;
+    QTest::newRow("2") << QList<int>{2} << false << true;
+    QTest::newRow("1 then 2 keeps both") << QList<int>{1, 2} << true << true;
+    QTest::newRow("2 then 1 keeps both") << QList<int>{2, 1} << true << true;
+    QTest::newRow("1, 2 then 0 clears both") << QList<int>{1, 2, 0} << false << false;
+    QTest::newRow("7 clears like 0") << QList<int>{2, 7} << false << false;
+}
+
+void DialogsTest::defaultSelector() {
+    QFETCH(QList<int>, selectors);
+    QFETCH(bool, first);
+    QFETCH(bool, second);
+    for (int selector : selectors) {
+        whenModalShown([](QWidget* modal) { static_cast<TwoButtonDialog*>(modal)->PushButton1()->click(); });
+        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
+                     selector);
+    }
+    fenetre_message* dialog = fenetre_message::instance();
+    QCOMPARE(dialog->hasDefaultMark(dialog->PushButton1()), first);
+    QCOMPARE(dialog->hasDefaultMark(dialog->PushButton2()), second);
+}
+
+void DialogsTest::returnPressesTheMarkedButton() {
+    // Selector 2 after selector 1: Return presses the button marked last.
+    fenetre_message* dialog = fenetre_message::instance();
+    for (int selector : {1, 2}) {
+        whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
+                     selector);
+        QCOMPARE(dialog->OK, selector == 2);
+    }
+    // With no mark Return presses nothing; the dialog stays until a button is used.
+    whenModalShown([dialog](QWidget* modal) {
+        QTest::keyClick(modal, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        dialog->PushButton2()->click();
+    });
+    type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3, 0);
+    QVERIFY(dialog->OK);
+}
+
+void DialogsTest::iconNumbers_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("1 note") << 1 << int(AlertIcon::Note);
+    QTest::newRow("2 stop") << 2 << int(AlertIcon::Stop);
+    QTest::newRow("3 caution") << 3 << int(AlertIcon::Caution);
+    QTest::newRow("0 caution") << 0 << int(AlertIcon::Caution);
+    QTest::newRow("-1 caution") << -1 << int(AlertIcon::Caution);
+    QTest::newRow("99 caution") << 99 << int(AlertIcon::Caution);
+}
+
+void DialogsTest::iconNumbers() {
+    QFETCH(int, number);
+    QFETCH(int, icon);
+    QCOMPARE(int(alertIconFor(number)), icon);
+}
+
+void DialogsTest::dialogLayouts() {
+    fenetre_answer* a = fenetre_answer::instance();
+    QCOMPARE(a->size(), QSize(325, 177));
+    QCOMPARE(a->EditField1()->geometry(), QRect(13, 59, 298, 77));
+    QCOMPARE(a->StaticText1()->geometry(), QRect(68, 11, 238, 57));
+    QCOMPARE(a->PushButton1()->geometry(), QRect(64, 144, 119, 20));
+    QCOMPARE(a->PushButton2()->geometry(), QRect(193, 144, 119, 20));
+    QCOMPARE(a->Canvas1()->geometry(), QRect(13, 11, 45, 41));
+    QVERIFY(a->EditField1()->tabChangesFocus());
+    QCOMPARE(a->StaticText1()->textFormat(), Qt::PlainText);
+
+    fenetre_message* m = fenetre_message::instance();
+    QCOMPARE(m->size(), QSize(346, 195));
+    QCOMPARE(m->StaticText1()->geometry(), QRect(68, 11, 265, 114));
+    QCOMPARE(m->PushButton1()->geometry(), QRect(76, 143, 125, 20));
+    QCOMPARE(m->PushButton2()->geometry(), QRect(220, 143, 113, 20));
+    QCOMPARE(m->Canvas1()->geometry(), QRect(13, 11, 45, 41));
+    QCOMPARE(m->Canvas1()->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!m->OK);
+    QCOMPARE(m->icone_fenetre, 0);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"

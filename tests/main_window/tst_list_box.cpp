@@ -1,0 +1,142 @@
+#include "core/row_list_model.h"
+#include "main_window/list_box.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+class ListBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAndCells();
+    void removingRows();
+    void columnWidthsFollowTheList_data();
+    void columnWidthsFollowTheList();
+    void badWidthTextChangesNothing();
+    void lookAndSelection();
+    void alignmentAndEditingPerColumn();
+};
+
+void ListBoxTest::rowsAndCells() {
+    RowListModel rows;
+    QCOMPARE(rows.lastAddedIndex(), -1);
+    QCOMPARE(rows.addRow(QStringLiteral("Chronomètre 1, départ à: 09:26:53")), 0);
+    rows.setCell(rows.lastAddedIndex(), 1, QStringLiteral("0:00:00:00"));
+    QCOMPARE(rows.addRow(QStringLiteral("Temps intermédiaire  1:")), 1);
+    QCOMPARE(rows.lastAddedIndex(), 1);
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.cell(0, 0), QStringLiteral("Chronomètre 1, départ à: 09:26:53"));
+    QCOMPARE(rows.cell(0, 1), QStringLiteral("0:00:00:00"));
+    QCOMPARE(rows.cell(0, 2), QString());
+    QCOMPARE(rows.cell(1, 1), QString());
+    // Out of range reads are empty, writes do nothing.
+    QCOMPARE(rows.cell(5, 0), QString());
+    QCOMPARE(rows.cell(0, 3), QString());
+    rows.setCell(9, 0, QStringLiteral("x"));
+    QCOMPARE(rows.count(), 2);
+    // The model speaks the item-model protocol, so any reader or view sees the same cells.
+    QCOMPARE(rows.data(rows.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("0:00:00:00"));
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(rows.columnCount(), 3);
+}
+
+void ListBoxTest::removingRows() {
+    RowListModel rows;
+    for (const char* text : {"a", "b", "c"})
+        rows.addRow(QString::fromLatin1(text));
+    rows.removeRowAt(0);
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.cell(0, 0), QStringLiteral("b"));
+    QCOMPARE(rows.lastAddedIndex(), 1);
+    rows.removeRowAt(7);
+    QCOMPARE(rows.count(), 2);
+    rows.removeAllRows();
+    QCOMPARE(rows.count(), 0);
+    QCOMPARE(rows.lastAddedIndex(), -1);
+}
+
+void ListBoxTest::columnWidthsFollowTheList_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QList<double>>("fractions");
+    QTest::newRow("with differences") << "50%,25%,25%" << QList<double>{0.5, 0.25, 0.25};
+    QTest::newRow("without differences") << "75%,25%,0%" << QList<double>{0.75, 0.25, 0.0};
+}
+
+void ListBoxTest::columnWidthsFollowTheList() {
+    QFETCH(QString, widths);
+    QFETCH(QList<double>, fractions);
+    ListBox list;
+    list.resize(501, 167);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(list.setColumnWidths(widths));
+    QCOMPARE(list.columnWidths(), widths);
+    for (const int width : {501, 401, 600}) {
+        list.resize(width, 141);
+        QTRY_COMPARE(list.width(), width);
+        const int available = list.viewport()->width();
+        for (int column = 0; column < 3; ++column) {
+            const int expected = qRound(available * fractions[column]);
+            QCOMPARE(list.isColumnHidden(column), expected == 0);
+            if (expected > 0)
+                QCOMPARE(list.columnWidth(column), expected);
+        }
+    }
+}
+
+void ListBoxTest::badWidthTextChangesNothing() {
+    ListBox list;
+    for (const char* bad : {"50%,25%", "50%,x,25%", "", "50%,25%,25%,10%", "-5%,50%,50%"})
+        QVERIFY(!list.setColumnWidths(QString::fromLatin1(bad)));
+    QCOMPARE(list.columnWidths(), QStringLiteral("50%,25%,25%"));
+}
+
+void ListBoxTest::lookAndSelection() {
+    ListBox list;
+    list.resize(300, 100);
+    QVERIFY(list.horizontalHeader()->isHidden());
+    QVERIFY(list.verticalHeader()->isHidden());
+    QVERIFY(!list.showGrid());
+    QCOMPARE(list.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list.selectedRow(), -1);
+    for (int i = 0; i < 50; ++i)
+        list.rows()->addRow(QString::number(i));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+    list.selectLastRow();
+    QCOMPARE(list.selectedRow(), 49);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    // Selecting the last row scrolls it into view.
+    QVERIFY(list.viewport()->rect().contains(list.visualRect(list.rows()->index(49, 0)).center()));
+    // Several rows can be selected at once; the first one is the selected row.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list.visualRect(list.rows()->index(47, 0)).center());
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(list.selectedRow(), 47);
+    list.setSelectedRow(-1);
+    QCOMPARE(list.selectedRow(), -1);
+}
+
+void ListBoxTest::alignmentAndEditingPerColumn() {
+    RowListModel rows;
+    rows.addRow(QStringLiteral("<b>pas gras</b>"));
+    rows.setColumnAlignment(1, Qt::AlignRight);
+    rows.setColumnAlignment(2, Qt::AlignRight);
+    QVERIFY(rows.columnAlignment(0) & Qt::AlignLeft);
+    QVERIFY(rows.data(rows.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+            Qt::AlignRight);
+    QVERIFY(!(rows.flags(rows.index(0, 0)) & Qt::ItemIsEditable));
+    rows.setColumnEditable(0, true);
+    QVERIFY(rows.flags(rows.index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(!(rows.flags(rows.index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(rows.setData(rows.index(0, 0), QStringLiteral("édité"), Qt::EditRole));
+    QCOMPARE(rows.cell(0, 0), QStringLiteral("édité"));
+    rows.setColumnEditable(0, false);
+    QVERIFY(!(rows.flags(rows.index(0, 0)) & Qt::ItemIsEditable));
+}
+
+QTEST_MAIN(ListBoxTest)
+#include "tst_list_box.moc"

@@ -1,0 +1,292 @@
+#include "core/single_instance.h"
+#include "fake_sources.h"
+#include "main_window/Window1.h"
+#include "main_window/edge_locks.h"
+#include "main_window/list_box.h"
+#include "main_window/little_arrows.h"
+#include "main_window/time_display_frame.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+class Window1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { startFresh(); }
+    void cleanup() {
+        QVERIFY2(!Window1::exists() || !Window1::instance()->isVisible(), "window left shown");
+        startFresh();
+    }
+
+    void createdOnceAndHidden();
+    void designState_data();
+    void designState();
+    void designColours();
+    void tabOrder();
+    void resizing_data();
+    void resizing();
+    void sizeLimits();
+    void hiddenStores();
+    void timers();
+    void clockShowsTheLongTimeEverySecond();
+    void userTextIsPlain();
+    void littleArrows();
+
+private:
+    static QWidget* control(const QString& name);
+};
+
+QWidget* Window1Test::control(const QString& name) {
+    Window1* w = Window1::instance();
+    const QHash<QString, QWidget*> controls{
+        {"Rectangle1", w->Rectangle1()},     {"StaticText2", w->StaticText2()},
+        {"bt_depart", w->bt_depart()},       {"bt_pause", w->bt_pause()},
+        {"LittleArrows1", w->LittleArrows1()}, {"ListBox1", w->ListBox1()},
+        {"intermediaire", w->intermediaire()}, {"RadioButton1", w->RadioButton1()},
+        {"RadioButton2", w->RadioButton2()}, {"GroupBox1", w->GroupBox1()},
+        {"reset", w->reset()},               {"StaticText4", w->StaticText4()},
+        {"StaticText3", w->StaticText3()},   {"Commentaire", w->Commentaire()},
+        {"GroupBox2", w->GroupBox2()},       {"efface_liste", w->efface_liste()},
+    };
+    return controls.value(name);
+}
+
+static QString textOf(QWidget* widget) {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(widget))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(widget))
+        return e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(widget))
+        return g->title();
+    return {};
+}
+
+// Geometry in the coordinates of the window's content area.
+static QRect designGeometry(QWidget* widget) {
+    Window1* w = Window1::instance();
+    return QRect(widget->mapTo(w->contentArea(), QPoint(0, 0)), widget->size());
+}
+
+void Window1Test::createdOnceAndHidden() {
+    QVERIFY(!Window1::exists());
+    Window1* first = Window1::instance();
+    QVERIFY(Window1::exists());
+    QCOMPARE(Window1::instance(), first);
+    QVERIFY(!first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Vek Rovuzu"));
+    QVERIFY(!(first->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(first->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(first->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(first->contentArea()->size(), QSize(520, 383));
+}
+
+void Window1Test::designState_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    auto row = [](const char* name, QRect r, const char* text, const char* family, int size) {
+        QTest::newRow(name) << QString::fromLatin1(name) << r << QString::fromUtf8(text)
+                            << QString::fromLatin1(family) << size;
+    };
+    row("Rectangle1", {13, 241, 147, 38}, "", "", 0);
+    row("StaticText2", {17, 249, 138, 26}, "0:00:00:00", "Helvetica", 24);
+    row("bt_depart", {409, 242, 101, 20}, "Départ", "Helvetica", 12);
+    row("bt_pause", {409, 271, 101, 20}, "Pause", "Helvetica", 12);
+    row("LittleArrows1", {163, 251, 13, 23}, "", "", 0);
+    row("ListBox1", {8, 21, 501, 167}, "", "Courier", 12);
+    row("intermediaire", {409, 300, 101, 21}, "Intermédiaire", "Helvetica", 12);
+    row("RadioButton1", {22, 303, 109, 18}, "Chronomètre", "Helvetica", 12);
+    row("RadioButton2", {22, 324, 69, 20}, "Timer", "Helvetica", 12);
+    row("GroupBox1", {14, 286, 125, 65}, "Mode", "Helvetica", 12);
+    row("reset", {409, 329, 101, 22}, "Initialiser", "Helvetica", 12);
+    row("StaticText4", {408, 3, 100, 20}, "Label:", "Helvetica", 12);
+    row("StaticText3", {7, 3, 236, 20}, "Label:", "Helvetica", 12);
+    row("Commentaire", {14, 203, 378, 21}, "", "Helvetica", 12);
+    row("GroupBox2", {9, 190, 390, 39}, "Etiquette pour le temps de départ", "Helvetica", 10);
+    row("efface_liste", {411, 202, 98, 21}, "Effacer la liste", "Helvetica", 9);
+}
+
+void Window1Test::designState() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QWidget* widget = control(name);
+    QVERIFY(widget);
+    QCOMPARE(designGeometry(widget), geometry);
+    QCOMPARE(textOf(widget), text);
+    if (!family.isEmpty()) {
+        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().pixelSize(), size);
+    }
+    QVERIFY(widget->isEnabled());
+    QVERIFY(!widget->isHidden());
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QVERIFY2(!button->isDefault(), "no default button at creation");
+}
+
+void Window1Test::designColours() {
+    Window1* w = Window1::instance();
+    QCOMPARE(w->StaticText2()->palette().color(QPalette::WindowText), QColor("#502C99"));
+    QCOMPARE(w->StaticText3()->palette().color(QPalette::WindowText), QColor("#280D93"));
+    QCOMPARE(w->StaticText4()->palette().color(QPalette::WindowText), QColor("#280D93"));
+    QVERIFY(w->StaticText2()->alignment() & Qt::AlignRight);
+    QVERIFY(w->StaticText4()->alignment() & Qt::AlignRight);
+    QVERIFY(w->StaticText3()->alignment() & Qt::AlignLeft);
+    QVERIFY(w->RadioButton1()->isChecked());
+    QVERIFY(!w->RadioButton2()->isChecked());
+
+    // The frame of the display as drawn: fill, dark top-left edges, light bottom-right edges.
+    const QImage frame = w->Rectangle1()->grab().toImage();
+    QCOMPARE(QColor(frame.pixel(1, 20)), QColor("#242326"));
+    QCOMPARE(QColor(frame.pixel(70, 1)), QColor("#242326"));
+    QCOMPARE(QColor(frame.pixel(145, 20)), QColor("#DDFFF5"));
+    QCOMPARE(QColor(frame.pixel(70, 36)), QColor("#DDFFF5"));
+    QCOMPARE(QColor(frame.pixel(3, 3)), QColor("#DEFFA3"));
+}
+
+void Window1Test::tabOrder() {
+    Window1* w = Window1::instance();
+    const QList<QWidget*> expected{w->bt_depart(),    w->bt_pause(),     w->ListBox1(),
+                                   w->intermediaire(), w->RadioButton1(), w->RadioButton2(),
+                                   w->reset(),        w->Commentaire(),  w->efface_liste()};
+    QList<QWidget*> seen;
+    QWidget* current = w->bt_depart();
+    do {
+        if (current->focusPolicy() & Qt::TabFocus)
+            seen << current;
+        current = current->nextInFocusChain();
+    } while (current != w->bt_depart() && seen.size() < 40);
+    // The list box's scroll bars and the like are not in the focus chain we care about.
+    QList<QWidget*> named;
+    for (QWidget* widget : seen)
+        if (expected.contains(widget))
+            named << widget;
+    QCOMPARE(named, expected);
+    for (QWidget* widget : seen)
+        QVERIFY2(expected.contains(widget), qPrintable(widget->metaObject()->className()));
+    QCOMPARE(w->LittleArrows1()->focusPolicy(), Qt::NoFocus);
+}
+
+void Window1Test::resizing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    // The window made as small as it goes: 100 narrower and 26 lower.
+    QTest::newRow("bt_depart") << "bt_depart" << QRect(309, 216, 101, 20);
+    QTest::newRow("bt_pause") << "bt_pause" << QRect(309, 245, 101, 20);
+    QTest::newRow("intermediaire") << "intermediaire" << QRect(309, 274, 101, 21);
+    QTest::newRow("reset") << "reset" << QRect(309, 303, 101, 22);
+    QTest::newRow("efface_liste") << "efface_liste" << QRect(311, 176, 98, 21);
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 21, 401, 141);
+    QTest::newRow("Commentaire") << "Commentaire" << QRect(14, 177, 278, 21);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(9, 164, 290, 39);
+    QTest::newRow("Rectangle1") << "Rectangle1" << QRect(13, 215, 147, 38);
+    QTest::newRow("StaticText2") << "StaticText2" << QRect(17, 223, 138, 26);
+    QTest::newRow("LittleArrows1") << "LittleArrows1" << QRect(163, 225, 13, 23);
+    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(22, 277, 109, 18);
+    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(22, 298, 69, 20);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(14, 260, 125, 65);
+    QTest::newRow("StaticText3") << "StaticText3" << QRect(7, 3, 236, 20);
+    QTest::newRow("StaticText4") << "StaticText4" << QRect(308, 3, 100, 20);
+}
+
+void Window1Test::resizing() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    Window1* w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(w->size() - QSize(100, 26));
+    QTRY_COMPARE(w->contentArea()->size(), QSize(420, 357));
+    QCOMPARE(designGeometry(control(name)), geometry);
+    w->hide();
+}
+
+void Window1Test::sizeLimits() {
+    Window1* w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(2000, 2000);
+    QTRY_COMPARE(w->contentArea()->size(), QSize(600, 800));
+    w->resize(10, 10);
+    QTRY_COMPARE(w->contentArea()->size(), QSize(420, 357));
+    w->hide();
+}
+
+void Window1Test::hiddenStores() {
+    Window1* w = Window1::instance();
+    QCOMPARE(w->preftexteligne().text(), QStringLiteral("Temps intermédiaire "));
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("0"));
+    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("préftemps"));
+    w->StaticText1().setText(QStringLiteral("300"));
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    // Nothing on screen ever shows a stored text, whatever the window's size.
+    w->show();
+    w->resize(600, 800);
+    for (QLabel* label : w->findChildren<QLabel*>())
+        if (label->isVisible())
+            QVERIFY(label->text() != QStringLiteral("300") &&
+                    label->text() != QStringLiteral("préftemps"));
+    w->hide();
+}
+
+void Window1Test::timers() {
+    Window1* w = Window1::instance();
+    QCOMPARE(w->Timer3()->interval(), 10);
+    QVERIFY(!w->Timer3()->isActive());
+    QVERIFY(!w->Timer3()->isSingleShot());
+    QCOMPARE(w->heure()->interval(), 1000);
+    QVERIFY(w->heure()->isActive());
+}
+
+void Window1Test::clockShowsTheLongTimeEverySecond() {
+    FakeSources sources;
+    Window1* w = Window1::instance();
+    QCOMPARE(w->StaticText4()->text(), QStringLiteral("Label:"));
+    QSignalSpy ticks(w->heure(), &QTimer::timeout);
+    QVERIFY(ticks.wait(5000)); // the real timer drives the handler
+    QCOMPARE(w->StaticText4()->text(), WallClock::longTimeText(sources.wallClock()));
+    sources.advanceSeconds(1);
+    w->heure_Action();
+    QCOMPARE(w->StaticText4()->text(), WallClock::longTimeText(sources.wallClock()));
+    // The date label is left alone.
+    QCOMPARE(w->StaticText3()->text(), QStringLiteral("Label:"));
+}
+
+void Window1Test::userTextIsPlain() {
+    Window1* w = Window1::instance();
+    for (QLabel* label : w->findChildren<QLabel*>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void Window1Test::littleArrows() {
+    LittleArrows* arrows = Window1::instance()->LittleArrows1();
+    QSignalSpy up(arrows, &LittleArrows::upPressed);
+    QSignalSpy down(arrows, &LittleArrows::downPressed);
+    Window1::instance()->show();
+    QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+    QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
+    QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(down.count(), 2);
+    QCOMPARE(arrows->upButton()->focusPolicy(), Qt::NoFocus);
+    QVERIFY(arrows->upButton()->autoRepeat());
+    QVERIFY(arrows->upButton()->geometry().bottom() < arrows->downButton()->geometry().top());
+    Window1::instance()->hide();
+}
+
+QTEST_MAIN(Window1Test)
+#include "tst_window1.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/clock_sources.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <memory>
+
+// A counter and a wall clock that only move when a test moves them. The counter starts far
+// from zero, as a machine that has been up for days.
+class FakeSources {
+public:
+    FakeSources() {
+        MicrosecondCounter::setSource([state = m_state] { return state->counter; });
+        WallClock::setSource([state = m_state] { return state->wallClock; });
+    }
+    ~FakeSources() {
+        MicrosecondCounter::setSource({});
+        WallClock::setSource({});
+    }
+    FakeSources(const FakeSources&) = delete;
+    FakeSources& operator=(const FakeSources&) = delete;
+
+    double counter() const { return m_state->counter; }
+    void setCounter(double micros) { m_state->counter = micros; }
+    // Moves both clocks on by a whole number of microseconds.
+    void advanceMicros(qint64 micros) {
+        m_state->counter += static_cast<double>(micros);
+        m_state->wallClock = m_state->wallClock.addMSecs(micros / 1000);
+    }
+    void advanceSeconds(double seconds) { advanceMicros(qint64(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5))); }
+    QDateTime wallClock() const { return m_state->wallClock; }
+    void setWallClock(const QDateTime& moment) { m_state->wallClock = moment; }
+
+private:
+    struct State {
+        double counter = 86400.0 * 3 * 1e6 + 123457.0;
+        QDateTime wallClock{QDate(2026, 3, 14), QTime(9, 26, 53)};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
