@@ -14,7 +14,9 @@ constexpr qint64 microsPerHundredth = 10000;
 // About 146,000 years of microseconds: beyond any real timing, far from overflow.
 constexpr double wholeNumberLimit = 4.6e18;
 
-QString twoDigits(qint64 value) { return QString::number(value).rightJustified(2, u'0'); }
+QString twoDigits(qint64 value) {
+    return QString::number(value).rightJustified(2, u'0');
+}
 
 // Writes a non-negative count of hundredths as "h:mm:ss:cc", with the sign when asked and
 // when the text is not all zeros.
@@ -25,7 +27,9 @@ QString textOfHundredths(qint64 hundredths, bool negative) {
     return text;
 }
 
-qint64 magnitude(qint64 value) { return value < 0 ? -value : value; }
+qint64 magnitude(qint64 value) {
+    return value < 0 ? -value : value;
+}
 
 } // namespace
 
@@ -41,8 +45,8 @@ qint64 toWholeNumber(double value) {
 
 QString splitFields(qint64 wholeSeconds) {
     const qint64 s = magnitude(wholeSeconds);
-    QString text = QString::number(s / 3600) + u':' + twoDigits(s % 3600 / 60) + u':' +
-                   twoDigits(s % 60);
+    QString text =
+        QString::number(s / 3600) + u':' + twoDigits(s % 3600 / 60) + u':' + twoDigits(s % 60);
     if (wholeSeconds < 0)
         text.prepend(u'-');
     return text;
@@ -57,7 +61,9 @@ QString roundedTimeText(qint64 microseconds) {
     return textOfHundredths((m + microsPerHundredth / 2) / microsPerHundredth, microseconds < 0);
 }
 
-QString regle_timer(double x) { return splitFields(toWholeNumber(std::trunc(x))) + QStringLiteral(":00"); }
+QString regle_timer(double x) {
+    return splitFields(toWholeNumber(std::trunc(x))) + QStringLiteral(":00");
+}
 
 QString Nouv_calcul_temps() {
     using namespace Variables_globales;

@@ -26,7 +26,9 @@ double read() {
     return source ? source() : systemReading();
 }
 
-void setSource(Source source) { currentSource() = std::move(source); }
+void setSource(Source source) {
+    currentSource() = std::move(source);
+}
 
 } // namespace MicrosecondCounter
 
@@ -44,7 +46,9 @@ QDateTime now() {
     return source ? source() : QDateTime::currentDateTime();
 }
 
-void setSource(Source source) { currentSource() = std::move(source); }
+void setSource(Source source) {
+    currentSource() = std::move(source);
+}
 
 QString longTimeText(const QDateTime& moment) {
     return QLocale::system().toString(moment.time(), QLocale::LongFormat);

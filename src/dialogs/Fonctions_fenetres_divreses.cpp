@@ -28,8 +28,8 @@ void setIconAndDefault(TwoButtonDialog* dialog, const QString& title, qint32 ico
 } // namespace
 
 QString Type_answer(const QString& message, const QString& proposedText,
-                    const QString& firstCaption, const QString& secondCaption,
-                    const QString& title, qint32 icon, qint32 defaultSelector) {
+                    const QString& firstCaption, const QString& secondCaption, const QString& title,
+                    qint32 icon, qint32 defaultSelector) {
     fenetre_answer* dialog = fenetre_answer::instance();
     setCommonParts(dialog, message, firstCaption, secondCaption);
     dialog->EditField1()->setPlainText(proposedText);
@@ -38,9 +38,8 @@ QString Type_answer(const QString& message, const QString& proposedText,
     return dialog->OK ? dialog->EditField1()->toPlainText() : QString();
 }
 
-void type_message(const QString& message, const QString& firstCaption,
-                  const QString& secondCaption, const QString& title, qint32 icon,
-                  qint32 defaultSelector) {
+void type_message(const QString& message, const QString& firstCaption, const QString& secondCaption,
+                  const QString& title, qint32 icon, qint32 defaultSelector) {
     fenetre_message* dialog = fenetre_message::instance();
     setCommonParts(dialog, message, firstCaption, secondCaption);
     setIconAndDefault(dialog, title, icon, defaultSelector);

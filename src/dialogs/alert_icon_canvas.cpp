@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <QStyle>
 
-PaintCanvas::PaintCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+PaintCanvas::PaintCanvas(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void PaintCanvas::paintEvent(QPaintEvent*) {
     if (!m_handler)
@@ -30,8 +32,8 @@ void drawAlertIcon(QPainter& painter, const QWidget* canvas, AlertIcon icon) {
     else if (icon == AlertIcon::Stop)
         kind = QStyle::SP_MessageBoxCritical;
     const int side = 32;
-    const QPixmap pixmap =
-        canvas->style()->standardIcon(kind, nullptr, canvas).pixmap(QSize(side, side),
-                                                                    canvas->devicePixelRatioF());
+    const QPixmap pixmap = canvas->style()
+                               ->standardIcon(kind, nullptr, canvas)
+                               .pixmap(QSize(side, side), canvas->devicePixelRatioF());
     painter.drawPixmap(QRect(0, 0, side, side), pixmap);
 }

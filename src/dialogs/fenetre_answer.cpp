@@ -6,7 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-fenetre_answer::fenetre_answer() : TwoButtonDialog(QSize(325, 177)), m_EditField1(new QPlainTextEdit(this)) {
+fenetre_answer::fenetre_answer()
+    : TwoButtonDialog(QSize(325, 177)), m_EditField1(new QPlainTextEdit(this)) {
     m_EditField1->setGeometry(13, 59, 298, 77);
     m_EditField1->setFont(systemDesignFont(12));
     m_EditField1->setTabChangesFocus(true);

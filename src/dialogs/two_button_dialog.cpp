@@ -49,7 +49,9 @@ void TwoButtonDialog::PushButton2_Action() {
     hide();
 }
 
-void TwoButtonDialog::reject() { PushButton1_Action(); }
+void TwoButtonDialog::reject() {
+    PushButton1_Action();
+}
 
 void TwoButtonDialog::Canvas1_Paint(QPainter& g) {
     drawAlertIcon(g, m_Canvas1, alertIconFor(icone_fenetre));

@@ -35,7 +35,8 @@ public:
 
 protected:
     explicit TwoButtonDialog(QSize size);
-    void placeCommonControls(QRect message, QRect button1, QRect button2, const QString& buttonFont);
+    void placeCommonControls(QRect message, QRect button1, QRect button2,
+                             const QString& buttonFont);
 
 private:
     void setDefaultMark(QPushButton* button, bool marked);

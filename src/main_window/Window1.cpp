@@ -10,9 +10,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -150,16 +150,16 @@ void Window1::createControls() {
     m_GroupBox1->lower();
     m_GroupBox2->lower();
 
-    const QList<QWidget*> focusless{m_Rectangle1, m_StaticText2, m_StaticText3,
-                                    m_StaticText4, m_GroupBox1, m_GroupBox2};
+    const QList<QWidget*> focusless{m_Rectangle1,  m_StaticText2, m_StaticText3,
+                                    m_StaticText4, m_GroupBox1,   m_GroupBox2};
     for (QWidget* control : focusless)
         control->setFocusPolicy(Qt::NoFocus);
 }
 
 void Window1::setTabOrder() {
-    const QList<QWidget*> order{m_bt_depart,    m_bt_pause,     m_ListBox1, m_intermediaire,
-                                m_RadioButton1, m_RadioButton2, m_reset,    m_Commentaire,
-                                m_efface_liste};
+    const QList<QWidget*> order{m_bt_depart,     m_bt_pause,     m_ListBox1,
+                                m_intermediaire, m_RadioButton1, m_RadioButton2,
+                                m_reset,         m_Commentaire,  m_efface_liste};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     for (QPushButton* button : {m_bt_depart, m_bt_pause, m_intermediaire, m_reset, m_efface_liste})

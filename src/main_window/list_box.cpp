@@ -85,4 +85,6 @@ void ListBox::setSelectedRow(int row) {
     scrollTo(index);
 }
 
-void ListBox::selectLastRow() { setSelectedRow(m_rows->count() - 1); }
+void ListBox::selectLastRow() {
+    setSelectedRow(m_rows->count() - 1);
+}

@@ -15,8 +15,7 @@ QToolButton* makeArrow(Qt::ArrowType type, QWidget* parent) {
 } // namespace
 
 LittleArrows::LittleArrows(QWidget* parent)
-    : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)),
-      m_down(makeArrow(Qt::DownArrow, this)) {
+    : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)), m_down(makeArrow(Qt::DownArrow, this)) {
     setFocusPolicy(Qt::NoFocus);
     connect(m_up, &QToolButton::clicked, this, &LittleArrows::upPressed);
     connect(m_down, &QToolButton::clicked, this, &LittleArrows::downPressed);

@@ -126,9 +126,12 @@ void TimeTexts::nouvCalculTemps_data() {
     QTest::addColumn<qint64>("elapsedMicros");
     QTest::addColumn<QString>("text");
     QTest::newRow("chrono 5.678 s") << false << 0.0 << qint64(5'678'000) << "0:00:05:67";
-    QTest::newRow("chrono ignores countdown") << false << 300.0 << qint64(1'000'000) << "0:00:01:00";
-    QTest::newRow("timer 300 s, 10.25 s gone") << true << 300.0 << qint64(10'250'000) << "0:04:49:75";
-    QTest::newRow("timer 999 h just started") << true << 3596400.0 << qint64(10'000) << "998:59:59:99";
+    QTest::newRow("chrono ignores countdown")
+        << false << 300.0 << qint64(1'000'000) << "0:00:01:00";
+    QTest::newRow("timer 300 s, 10.25 s gone")
+        << true << 300.0 << qint64(10'250'000) << "0:04:49:75";
+    QTest::newRow("timer 999 h just started")
+        << true << 3596400.0 << qint64(10'000) << "998:59:59:99";
     QTest::newRow("timer late by 0.3 s") << true << 5.0 << qint64(5'300'000) << "-0:00:00:30";
     QTest::newRow("timer at zero") << true << 5.0 << qint64(5'000'000) << "0:00:00:00";
 }

@@ -59,9 +59,8 @@ private slots:
 
 void DialogsTest::promptConfirmedReturnsTheTextAndKeepsIt() {
     answer(2, QStringLiteral("Course du dimanche"), true);
-    const QString result =
-        Type_answer(prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"),
-                    QString(), 1, 0);
+    const QString result = Type_answer(prompt, QString(), QStringLiteral("Annuler"),
+                                       QStringLiteral("Continuer"), QString(), 1, 0);
     QCOMPARE(result, QStringLiteral("Course du dimanche"));
     QVERIFY(fenetre_answer::instance()->OK);
     QCOMPARE(V::Commentaire_encours, QStringLiteral("Course du dimanche"));
@@ -177,9 +176,10 @@ void DialogsTest::defaultSelector() {
     QFETCH(bool, first);
     QFETCH(bool, second);
     for (int selector : selectors) {
-        whenModalShown([](QWidget* modal) { static_cast<TwoButtonDialog*>(modal)->PushButton1()->click(); });
-        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
-                     selector);
+        whenModalShown(
+            [](QWidget* modal) { static_cast<TwoButtonDialog*>(modal)->PushButton1()->click(); });
+        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(),
+                     3, selector);
     }
     fenetre_message* dialog = fenetre_message::instance();
     QCOMPARE(dialog->hasDefaultMark(dialog->PushButton1()), first);
@@ -191,8 +191,8 @@ void DialogsTest::returnPressesTheMarkedButton() {
     fenetre_message* dialog = fenetre_message::instance();
     for (int selector : {1, 2}) {
         whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
-        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
-                     selector);
+        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(),
+                     3, selector);
         QCOMPARE(dialog->OK, selector == 2);
     }
     // With no mark Return presses nothing; the dialog stays until a button is used.
@@ -201,7 +201,8 @@ void DialogsTest::returnPressesTheMarkedButton() {
         QVERIFY(dialog->isVisible());
         dialog->PushButton2()->click();
     });
-    type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3, 0);
+    type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
+                 0);
     QVERIFY(dialog->OK);
 }
 

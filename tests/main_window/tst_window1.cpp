@@ -47,14 +47,22 @@ private:
 QWidget* Window1Test::control(const QString& name) {
     Window1* w = Window1::instance();
     const QHash<QString, QWidget*> controls{
-        {"Rectangle1", w->Rectangle1()},     {"StaticText2", w->StaticText2()},
-        {"bt_depart", w->bt_depart()},       {"bt_pause", w->bt_pause()},
-        {"LittleArrows1", w->LittleArrows1()}, {"ListBox1", w->ListBox1()},
-        {"intermediaire", w->intermediaire()}, {"RadioButton1", w->RadioButton1()},
-        {"RadioButton2", w->RadioButton2()}, {"GroupBox1", w->GroupBox1()},
-        {"reset", w->reset()},               {"StaticText4", w->StaticText4()},
-        {"StaticText3", w->StaticText3()},   {"Commentaire", w->Commentaire()},
-        {"GroupBox2", w->GroupBox2()},       {"efface_liste", w->efface_liste()},
+        {"Rectangle1", w->Rectangle1()},
+        {"StaticText2", w->StaticText2()},
+        {"bt_depart", w->bt_depart()},
+        {"bt_pause", w->bt_pause()},
+        {"LittleArrows1", w->LittleArrows1()},
+        {"ListBox1", w->ListBox1()},
+        {"intermediaire", w->intermediaire()},
+        {"RadioButton1", w->RadioButton1()},
+        {"RadioButton2", w->RadioButton2()},
+        {"GroupBox1", w->GroupBox1()},
+        {"reset", w->reset()},
+        {"StaticText4", w->StaticText4()},
+        {"StaticText3", w->StaticText3()},
+        {"Commentaire", w->Commentaire()},
+        {"GroupBox2", w->GroupBox2()},
+        {"efface_liste", w->efface_liste()},
     };
     return controls.value(name);
 }
@@ -160,9 +168,9 @@ void Window1Test::designColours() {
 
 void Window1Test::tabOrder() {
     Window1* w = Window1::instance();
-    const QList<QWidget*> expected{w->bt_depart(),    w->bt_pause(),     w->ListBox1(),
+    const QList<QWidget*> expected{w->bt_depart(),     w->bt_pause(),     w->ListBox1(),
                                    w->intermediaire(), w->RadioButton1(), w->RadioButton2(),
-                                   w->reset(),        w->Commentaire(),  w->efface_liste()};
+                                   w->reset(),         w->Commentaire(),  w->efface_liste()};
     QList<QWidget*> seen;
     QWidget* current = w->bt_depart();
     do {

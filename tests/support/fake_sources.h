@@ -28,7 +28,9 @@ public:
         m_state->counter += static_cast<double>(micros);
         m_state->wallClock = m_state->wallClock.addMSecs(micros / 1000);
     }
-    void advanceSeconds(double seconds) { advanceMicros(qint64(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5))); }
+    void advanceSeconds(double seconds) {
+        advanceMicros(qint64(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5)));
+    }
     QDateTime wallClock() const { return m_state->wallClock; }
     void setWallClock(const QDateTime& moment) { m_state->wallClock = moment; }
 

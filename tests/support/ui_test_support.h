@@ -35,7 +35,9 @@ inline void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs =
 
 // Every test starts from the state of a program that has just started, and leaves no
 // window shown behind it.
-inline void startFresh() { ApplicationState::resetToFreshStart(); }
+inline void startFresh() {
+    ApplicationState::resetToFreshStart();
+}
 
 inline QStringList shownWindows() {
     QStringList shown;
