@@ -1,0 +1,73 @@
+// In-process costs: the time texts, and appending to and scrolling a long list.
+#include "core/Methodes.h"
+#include "core/Variables_globales.h"
+#include "core/clock_sources.h"
+#include "main_window/list_box.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+static void RunningTimeText(benchmark::State& state) {
+    qint64 micros = 3'723'450'000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Methodes::runningTimeText(micros));
+        micros += 10'000;
+    }
+}
+BENCHMARK(RunningTimeText);
+
+static void TickText(benchmark::State& state) {
+    // What the 10 ms display tick builds: the whole-second text of a counter reading.
+    Variables_globales::depart_micro = MicrosecondCounter::read();
+    for (auto _ : state) {
+        const double seconds =
+            (MicrosecondCounter::read() - Variables_globales::depart_micro) / 1e6;
+        benchmark::DoNotOptimize(Methodes::regle_timer(seconds));
+    }
+}
+BENCHMARK(TickText);
+
+static void AppendRowsToShownList(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ListBox list;
+        list.resize(501, 167);
+        list.show();
+        for (int i = 0; i < rows; ++i) {
+            const int row = list.rows()->addRow(QStringLiteral("Temps intermédiaire  %1:").arg(i));
+            list.rows()->setCell(row, 1, QStringLiteral("0:00:12:34"));
+            list.rows()->setCell(row, 2, QStringLiteral("+  0:00:01:00"));
+        }
+        list.selectLastRow();
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(AppendRowsToShownList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void ScrollLongList(benchmark::State& state) {
+    ListBox list;
+    list.resize(501, 167);
+    for (int i = 0; i < 100000; ++i)
+        list.rows()->addRow(QString::number(i));
+    list.show();
+    QApplication::processEvents();
+    QScrollBar* bar = list.verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step * 7919) % (bar->maximum() + 1));
+        list.viewport()->repaint();
+        ++step;
+    }
+}
+BENCHMARK(ScrollLongList)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
