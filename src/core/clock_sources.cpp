@@ -50,8 +50,25 @@ void setSource(Source source) {
     currentSource() = std::move(source);
 }
 
+QString timeFormatWithoutZone(const QString& format) {
+    // The long time format of most locales ends with the time zone ("HH:mm:ss t"); the time
+    // of day is shown and recorded to the second without it.
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        result += c;
+    }
+    return result.trimmed();
+}
+
 QString longTimeText(const QDateTime& moment) {
-    return QLocale::system().toString(moment.time(), QLocale::LongFormat);
+    const QLocale locale = QLocale::system();
+    return locale.toString(moment.time(),
+                           timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString longDateText(const QDateTime& moment) {

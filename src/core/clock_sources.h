@@ -26,10 +26,12 @@ QDateTime now();
 // An empty source puts the system clock back.
 void setSource(Source source);
 
-// The system's long and short forms, in the user's regional settings.
+// The system's long and short forms, in the user's regional settings. The long time is the
+// time of day to the second, without the time zone.
 QString longTimeText(const QDateTime& moment);
 QString longDateText(const QDateTime& moment);
 QString shortTimeText(const QDateTime& moment);
 QString shortDateText(const QDateTime& moment);
+QString timeFormatWithoutZone(const QString& format);
 
 } // namespace WallClock

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,11 +64,26 @@ Window1::Window1() {
     m_Timer3->setInterval(10);
     m_Timer3->setTimerType(Qt::PreciseTimer);
 
+    connect(m_Timer3, &QTimer::timeout, this, &Window1::Timer3_Action);
+
     m_heure = new QTimer(this);
     m_heure->setObjectName(QStringLiteral("heure"));
     m_heure->setInterval(1000);
     connect(m_heure, &QTimer::timeout, this, &Window1::heure_Action);
     m_heure->start();
+    connectHandlers();
+}
+
+void Window1::connectHandlers() {
+    connect(m_bt_depart, &QPushButton::clicked, this, &Window1::bt_depart_Action);
+    connect(m_bt_pause, &QPushButton::clicked, this, &Window1::bt_pause_Action);
+    connect(m_LittleArrows1, &LittleArrows::upPressed, this, &Window1::LittleArrows1_Up);
+    connect(m_LittleArrows1, &LittleArrows::downPressed, this, &Window1::LittleArrows1_Down);
+    connect(m_intermediaire, &QPushButton::clicked, this, &Window1::intermediaire_Action);
+    // Chosen by the user (a click or the arrow keys), not when the program selects it.
+    connect(m_RadioButton1, &QRadioButton::clicked, this, &Window1::RadioButton1_Action);
+    connect(m_RadioButton2, &QRadioButton::clicked, this, &Window1::RadioButton2_Action);
+    connect(m_reset, &QPushButton::clicked, this, &Window1::reset_Action);
 }
 
 Window1::~Window1() = default;
@@ -168,6 +184,19 @@ void Window1::setTabOrder() {
 
 void Window1::heure_Action() {
     m_StaticText4->setText(WallClock::longTimeText(WallClock::now()));
+}
+
+void Window1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* button : {m_bt_depart, m_intermediaire, m_reset}) {
+            if (button->isDefault()) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Window1::closeEvent(QCloseEvent* event) {

@@ -70,14 +70,42 @@ public:
     // window designs measure it.
     ContentArea* contentArea() const { return m_content; }
 
+    // Control and timer handlers.
+    void bt_depart_Action();
+    void bt_pause_Action();
+    void Timer3_Action();
+    void LittleArrows1_Up();
+    void LittleArrows1_Down();
+    void intermediaire_Action();
+    void RadioButton1_Action();
+    void RadioButton2_Action();
+    void reset_Action();
     void heure_Action();
+
+    // The default mark: the button that the Return key presses.
+    void setDefaultButton(QPushButton* button, bool marked);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return and Enter press the default button, when it is enabled.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
     void setTabOrder();
+    void connectHandlers();
+
+    // Row helpers of the timing handlers.
+    int addRow(const QString& column0);
+    void setCellOfNewRow(int column, const QString& text);
+    void selectLastRow();
+    QString commentRowText(qint32 number) const;
+    void addEndOfRunRows();
+    // A stop or a reset while paused first closes the pause as a resume would, so that the
+    // time spent paused stays out of the running time it records.
+    void closePauseBeforeEnding();
+    // Shared by the two arrows: one accepted or refused step of the countdown setting.
+    void stepCountdownSetting(int direction);
 
     ContentArea* m_content = nullptr;
     TimeDisplayFrame* m_Rectangle1 = nullptr;

@@ -50,6 +50,29 @@ private slots:
         QVERIFY(WallClock::longDateText(a).contains(QStringLiteral("2026")));
     }
 
+    void longTimeLeavesOutTheZone_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("withoutZone");
+        QTest::newRow("C") << "HH:mm:ss t"
+                           << "HH:mm:ss";
+        QTest::newRow("French") << "HH:mm:ss t"
+                                << "HH:mm:ss";
+        QTest::newRow("English") << "h:mm:ss AP t"
+                                 << "h:mm:ss AP";
+        QTest::newRow("zone first") << "t HH:mm:ss"
+                                    << "HH:mm:ss";
+        QTest::newRow("quoted t kept") << "HH 'h' mm 'et' ss t"
+                                       << "HH 'h' mm 'et' ss";
+    }
+    void longTimeLeavesOutTheZone() {
+        QFETCH(QString, format);
+        QFETCH(QString, withoutZone);
+        QCOMPARE(WallClock::timeFormatWithoutZone(format), withoutZone);
+        const QDateTime a(QDate(2026, 3, 14), QTime(9, 26, 53));
+        QVERIFY(WallClock::longTimeText(a).contains(QStringLiteral("26")));
+        QVERIFY(WallClock::longTimeText(a).contains(QStringLiteral("53")));
+    }
+
     void everyVariableStartsAtZeroFalseOrEmpty() {
         namespace V = Variables_globales;
         V::depart_micro = 5;

@@ -281,10 +281,13 @@ void Window1Test::userTextIsPlain() {
 }
 
 void Window1Test::littleArrows() {
-    LittleArrows* arrows = Window1::instance()->LittleArrows1();
+    QCOMPARE(Window1::instance()->LittleArrows1()->focusPolicy(), Qt::NoFocus);
+    LittleArrows widget;
+    widget.resize(13, 23);
+    LittleArrows* arrows = &widget;
     QSignalSpy up(arrows, &LittleArrows::upPressed);
     QSignalSpy down(arrows, &LittleArrows::downPressed);
-    Window1::instance()->show();
+    widget.show();
     QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
     QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
     QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
@@ -293,7 +296,6 @@ void Window1Test::littleArrows() {
     QCOMPARE(arrows->upButton()->focusPolicy(), Qt::NoFocus);
     QVERIFY(arrows->upButton()->autoRepeat());
     QVERIFY(arrows->upButton()->geometry().bottom() < arrows->downButton()->geometry().top());
-    Window1::instance()->hide();
 }
 
 QTEST_MAIN(Window1Test)

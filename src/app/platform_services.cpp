@@ -1,0 +1,43 @@
+#include "app/platform_services.h"
+
+#include <QApplication>
+
+namespace PlatformServices {
+
+namespace {
+std::function<void()>& beepHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+std::function<Qt::KeyboardModifiers()>& modifierSource() {
+    static std::function<Qt::KeyboardModifiers()> source;
+    return source;
+}
+Qt::KeyboardModifiers modifiersNow() {
+    const auto& source = modifierSource();
+    return source ? source() : QGuiApplication::queryKeyboardModifiers();
+}
+} // namespace
+
+void beep() {
+    if (beepHandler())
+        beepHandler()();
+    else
+        QApplication::beep();
+}
+
+bool commandKeyDown() {
+    return modifiersNow().testFlag(Qt::ControlModifier);
+}
+bool optionKeyDown() {
+    return modifiersNow().testFlag(Qt::AltModifier);
+}
+
+void setBeepHandler(std::function<void()> handler) {
+    beepHandler() = std::move(handler);
+}
+void setModifierSource(std::function<Qt::KeyboardModifiers()> source) {
+    modifierSource() = std::move(source);
+}
+
+} // namespace PlatformServices

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <Qt>
+#include <functional>
+
+// System services that tests must observe or set: the beep and the state of the command
+// (Ctrl) and option (Alt) keys, taken at the moment a handler asks.
+namespace PlatformServices {
+
+void beep();
+bool commandKeyDown();
+bool optionKeyDown();
+
+// Empty functions put the system's own services back.
+void setBeepHandler(std::function<void()> handler);
+void setModifierSource(std::function<Qt::KeyboardModifiers()> source);
+
+} // namespace PlatformServices

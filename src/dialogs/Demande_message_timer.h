@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/single_instance.h"
+
+#include <QDialog>
+
+class PaintCanvas;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+
+// Asks for the message that the end of the countdown will show. Not modal: the countdown
+// goes on while it is open. Its field is filled once, when the window is made.
+class Demande_message_timer : public QDialog, public SingleInstance<Demande_message_timer> {
+    Q_OBJECT
+public:
+    Demande_message_timer();
+
+    QLabel* StaticText1() const { return m_StaticText1; }
+    QPushButton* PushButton1() const { return m_PushButton1; }
+    QPushButton* PushButton2() const { return m_PushButton2; }
+    QLineEdit* EditField1() const { return m_EditField1; }
+    PaintCanvas* Canvas1() const { return m_Canvas1; }
+
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void Canvas1_Paint(QPainter& g);
+
+    // Escape leaves like "Annuler": nothing is stored.
+    void reject() override;
+
+private:
+    void Open();
+
+    QLabel* m_StaticText1;
+    QPushButton* m_PushButton1;
+    QPushButton* m_PushButton2;
+    QLineEdit* m_EditField1;
+    PaintCanvas* m_Canvas1;
+};

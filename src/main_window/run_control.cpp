@@ -1,0 +1,319 @@
+// The run handlers of the main window: start and stop, the display tick and the end of a
+// countdown, intermediate times, pause and resume, reset and the idle state.
+#include "app/platform_services.h"
+#include "core/Methodes.h"
+#include "core/Variables_globales.h"
+#include "core/clock_sources.h"
+#include "core/numbers.h"
+#include "dialogs/Demande_message_timer.h"
+#include "dialogs/alerte_vek.h"
+#include "main_window/Window1.h"
+#include "main_window/idle_state.h"
+#include "main_window/list_box.h"
+#include "main_window/little_arrows.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Variables_globales;
+using Methodes::Calcule_difference;
+using Methodes::Nouv_calcul_temps;
+using Methodes::regle_timer;
+
+namespace {
+
+const QString caption_depart = QStringLiteral("Départ");
+const QString caption_stop = QStringLiteral("Stop");
+const QString caption_pause = QStringLiteral("Pause");
+const QString caption_reprendre = QStringLiteral("Reprendre");
+const QString separatorRow = QStringLiteral("--------------------------------------");
+const QString startCaption = QStringLiteral("Etiquette pour le temps de départ");
+const QString intermediateCaption = QStringLiteral("Etiquette pour le temps intermédiaire  ");
+
+QString timeOfDay(const QDateTime& moment) {
+    return WallClock::longTimeText(moment);
+}
+
+qint32 wholeSecondsOf(const QString& text) {
+    return Numbers::truncateToInt32(Numbers::leadingNumber(text));
+}
+
+} // namespace
+
+// ---- list rows ----
+
+int Window1::addRow(const QString& column0) {
+    return m_ListBox1->rows()->addRow(column0);
+}
+
+void Window1::setCellOfNewRow(int column, const QString& text) {
+    RowListModel* rows = m_ListBox1->rows();
+    rows->setCell(rows->lastAddedIndex(), column, text);
+}
+
+void Window1::selectLastRow() {
+    m_ListBox1->selectLastRow();
+}
+
+QString Window1::commentRowText(qint32 number) const {
+    return QString::number(number) + QStringLiteral(": ") + m_Commentaire->text();
+}
+
+void Window1::addEndOfRunRows() {
+    addRow(separatorRow);
+    addRow(QString());
+    selectLastRow();
+}
+
+void Window1::setDefaultButton(QPushButton* button, bool marked) {
+    button->setDefault(marked);
+}
+
+void Window1::closePauseBeforeEnding() {
+    if (m_bt_pause->text() != caption_reprendre)
+        return;
+    const double reading = MicrosecondCounter::read();
+    pour_pause = reading - pour_pause;
+    depart_micro += pour_pause;
+}
+
+// ---- start and stop ----
+
+void Window1::bt_depart_Action() {
+    const QDateTime now = WallClock::now();
+    const QString n = QString::number(no_de_chrono);
+
+    if (m_bt_depart->text() == caption_depart) {
+        const double t = MicrosecondCounter::read();
+        depart_micro = temps_precedent = Temps_nouveau = t;
+        no_de_intermediaire = 1;
+        m_efface_liste->setEnabled(false);
+        depart_timer = Numbers::leadingNumber(m_StaticText1.text());
+        const double t2 = MicrosecondCounter::read();
+        temps_timer = depart_timer - (t2 - depart_micro) / 1000000;
+        m_Commentaire->setFocus();
+        m_GroupBox2->setTitle(intermediateCaption + QStringLiteral("1"));
+        setDefaultButton(m_intermediaire, true);
+        setDefaultButton(m_reset, false);
+        m_Timer3->start();
+        m_bt_depart->setText(caption_stop);
+        m_bt_pause->setEnabled(true);
+        m_bt_pause->setText(caption_pause);
+        setDefaultButton(m_bt_depart, false);
+        m_intermediaire->setEnabled(true);
+        m_RadioButton1->setEnabled(false);
+        m_RadioButton2->setEnabled(false);
+
+        if (m_RadioButton2->isChecked()) {
+            m_LittleArrows1->setEnabled(false);
+            if (!m_Commentaire->text().isEmpty()) {
+                addRow(commentRowText(no_de_chrono));
+                m_Commentaire->clear();
+                m_Commentaire->setFocus();
+            } else {
+                const qint32 s = wholeSecondsOf(m_Preference_vek_Timer.text());
+                m_StaticText1.setText(QString::number(s));
+                addRow(QStringLiteral("Temps de départ ") + n + QStringLiteral(":"));
+                setCellOfNewRow(1, regle_timer(s));
+                m_Commentaire->setFocus();
+                selectLastRow();
+            }
+            ++no_de_chrono;
+            if (demande_message_ou_pas)
+                Demande_message_timer::instance()->show();
+        } else {
+            if (!m_Commentaire->text().isEmpty()) {
+                addRow(commentRowText(no_de_chrono));
+                m_Commentaire->clear();
+                m_Commentaire->setFocus();
+            } else {
+                addRow(QStringLiteral("Chronomètre ") + n + QStringLiteral(", départ à:") +
+                       QStringLiteral(" ") + timeOfDay(now));
+            }
+            setCellOfNewRow(1, QStringLiteral("0:00:00:00"));
+            selectLastRow();
+        }
+    } else {
+        closePauseBeforeEnding();
+        m_bt_depart->setText(caption_depart);
+        m_efface_liste->setEnabled(true);
+        if (m_RadioButton1->isChecked()) {
+            m_StaticText2->setText(Nouv_calcul_temps());
+            if (!m_Commentaire->text().isEmpty()) {
+                addRow(commentRowText(no_de_chrono));
+                m_Commentaire->clear();
+                m_Commentaire->setFocus();
+            } else {
+                addRow(QStringLiteral("Chronomètre ") + n + QStringLiteral(", temps final:"));
+                m_Commentaire->setFocus();
+            }
+            ++no_de_chrono;
+            setCellOfNewRow(1, Nouv_calcul_temps());
+            setCellOfNewRow(2, Calcule_difference());
+            selectLastRow();
+            addEndOfRunRows();
+            setDefaultButton(m_intermediaire, false);
+            setDefaultButton(m_reset, true);
+            m_Timer3->stop();
+        } else {
+            setDefaultButton(m_intermediaire, false);
+            setDefaultButton(m_reset, true);
+            m_StaticText2->setText(Nouv_calcul_temps());
+            m_Timer3->stop();
+            addRow(QStringLiteral("Timer stoppé à ") + timeOfDay(now));
+            setCellOfNewRow(1, Nouv_calcul_temps());
+            addEndOfRunRows();
+        }
+        m_RadioButton1->setEnabled(true);
+        m_RadioButton2->setEnabled(true);
+        m_bt_pause->setEnabled(false);
+        m_bt_pause->setText(caption_pause);
+        m_intermediaire->setEnabled(false);
+        m_LittleArrows1->setEnabled(true);
+        m_GroupBox2->setTitle(startCaption);
+    }
+
+    alerte_vek::instance()->hide();
+}
+
+// ---- display tick and countdown end ----
+
+void Window1::Timer3_Action() {
+    if (m_RadioButton1->isChecked()) {
+        const double t = MicrosecondCounter::read();
+        const QString text = regle_timer((t - depart_micro) / 1000000);
+        if (text != m_StaticText2->text())
+            m_StaticText2->setText(text);
+    } else if (temps_timer > 1) {
+        const double t = MicrosecondCounter::read();
+        temps_timer = depart_timer - (t - depart_micro) / 1000000;
+        const QString text = regle_timer(temps_timer);
+        if (text != m_StaticText2->text())
+            m_StaticText2->setText(text);
+    } else {
+        // The time of day is needed only for the end row, so only the end takes it.
+        const QDateTime now = WallClock::now();
+        m_Timer3->stop();
+        m_StaticText2->setText(regle_timer(0));
+        for (int i = 0; i < 3; ++i)
+            PlatformServices::beep();
+        m_bt_depart->setText(caption_depart);
+        m_RadioButton1->setEnabled(true);
+        m_RadioButton2->setEnabled(true);
+        m_LittleArrows1->setEnabled(true);
+        m_bt_pause->setEnabled(false);
+        m_efface_liste->setEnabled(true);
+        m_bt_pause->setText(caption_pause);
+        m_intermediaire->setEnabled(false);
+        alerte_vek* alert = alerte_vek::instance();
+        alert->StaticText1()->setText(pref_texte_timer);
+        Demande_message_timer::instance()->hide();
+        alert->show();
+        alert->raise();
+        addRow(QStringLiteral("Timer ") + QString::number(no_de_chrono) +
+               QStringLiteral(", temps écoulé à ") + QStringLiteral(" ") + timeOfDay(now));
+        addEndOfRunRows();
+    }
+}
+
+// ---- intermediate times ----
+
+void Window1::intermediaire_Action() {
+    const qint32 n = no_de_intermediaire;
+    m_GroupBox2->setTitle(intermediateCaption + QString::number(n + 1));
+    if (!m_Commentaire->text().isEmpty()) {
+        addRow(commentRowText(n));
+        m_Commentaire->clear();
+        m_Commentaire->setFocus();
+    } else {
+        addRow(m_preftexteligne.text() + QStringLiteral(" ") + QString::number(n) +
+               QStringLiteral(":"));
+        m_Commentaire->setFocus();
+    }
+    setCellOfNewRow(1, Nouv_calcul_temps());
+    if (n > 1)
+        setCellOfNewRow(2, Calcule_difference());
+    else
+        Calcule_difference(); // moves the reference so the second time measures from the first
+    selectLastRow();
+    ++no_de_intermediaire;
+}
+
+// ---- pause and resume ----
+
+void Window1::bt_pause_Action() {
+    const QDateTime now = WallClock::now();
+    const bool chrono = m_RadioButton1->isChecked();
+    if (m_bt_pause->text() == caption_pause) {
+        pour_pause = MicrosecondCounter::read();
+        m_Timer3->stop();
+        addRow((chrono ? QStringLiteral("Chronomètre mis en pause à ")
+                       : QStringLiteral("Timer mis en pause à ")) +
+               timeOfDay(now));
+        m_StaticText2->setText(Nouv_calcul_temps());
+        m_bt_pause->setText(caption_reprendre);
+        m_intermediaire->setEnabled(false);
+    } else {
+        const double t = MicrosecondCounter::read();
+        pour_pause = t - pour_pause;
+        depart_micro += pour_pause;
+        m_Timer3->start();
+        addRow((chrono ? QStringLiteral("Chronomètre remis en marche à ")
+                       : QStringLiteral("Timer  remis en marche à ")) +
+               timeOfDay(now));
+        m_bt_pause->setText(caption_pause);
+        m_intermediaire->setEnabled(true);
+    }
+    selectLastRow();
+}
+
+// ---- reset and idle state ----
+
+void Window1::reset_Action() {
+    const QDateTime now = WallClock::now();
+    alerte_vek::instance()->hide();
+    Demande_message_timer::instance()->hide();
+    setDefaultButton(m_reset, false);
+    setDefaultButton(m_bt_depart, true);
+    if (m_RadioButton1->isChecked()) {
+        m_StaticText1.setText(QStringLiteral("0"));
+        m_StaticText2->setText(regle_timer(0));
+    } else {
+        const qint32 s = wholeSecondsOf(m_Preference_vek_Timer.text());
+        m_StaticText1.setText(QString::number(s));
+        m_StaticText2->setText(regle_timer(s));
+        m_LittleArrows1->setEnabled(true);
+    }
+    if (m_bt_depart->text() == caption_stop) {
+        closePauseBeforeEnding();
+        addRow(QStringLiteral("Décompte initialisé à ") + timeOfDay(now));
+        setCellOfNewRow(1, Nouv_calcul_temps());
+        if (!m_RadioButton1->isChecked())
+            setCellOfNewRow(2, Calcule_difference());
+        addEndOfRunRows();
+        ++no_de_chrono;
+    }
+    setDefaultButton(m_intermediaire, false);
+    m_GroupBox2->setTitle(startCaption);
+    m_Timer3->stop();
+    m_bt_depart->setText(caption_depart);
+    m_bt_pause->setEnabled(false);
+    m_efface_liste->setEnabled(true);
+    m_bt_pause->setText(caption_pause);
+    m_intermediaire->setEnabled(false);
+    m_RadioButton1->setEnabled(true);
+    m_RadioButton2->setEnabled(true);
+    m_Commentaire->clear();
+}
+
+void Methodes::etat_repos() {
+    Window1* w = Window1::instance();
+    w->Timer3()->stop();
+    w->bt_pause()->setEnabled(false);
+    w->bt_pause()->setText(caption_pause);
+    w->intermediaire()->setEnabled(false);
+}
