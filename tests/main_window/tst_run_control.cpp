@@ -1,0 +1,598 @@
+#include "run_fixture.h"
+
+#include "main_window/little_arrows.h"
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+namespace V = Variables_globales;
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { f = std::make_unique<RunFixture>(); }
+    void cleanup() {
+        f.reset();
+        QCOMPARE(shownWindows(), QStringList());
+    }
+
+    void controlsInEachRunState_data();
+    void controlsInEachRunState();
+    void chronometreRunWithIntermediatesPauseAndStop();
+    void timerRunEndsByItselfAtTheFirstTickWithAtMostOneSecondLeft();
+    void timerStartWithCommentAndTimerStop();
+    void pausedTimerContinuesFromWhereItStood();
+    void stoppingWhilePausedRecordsTheTimeAtThePause_data();
+    void stoppingWhilePausedRecordsTheTimeAtThePause();
+    void resetFromEachState_data();
+    void resetFromEachState();
+    void alertMessageAskedAtTimerStart();
+    void countdownEndHidesAnUnansweredQuestion();
+    void returnPressesTheDefaultButton();
+    void modeSwitch();
+    void arrows_data();
+    void arrows();
+    void tickFollowsTheCounterOnly();
+
+private:
+    std::unique_ptr<RunFixture> f;
+};
+
+// ---- the run states and their controls ----
+
+void RunControlTest::controlsInEachRunState_data() {
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("departCaption");
+    QTest::addColumn<bool>("pauseEnabled");
+    QTest::addColumn<QString>("pauseCaption");
+    QTest::addColumn<bool>("ticking");
+    QTest::addColumn<bool>("intermediateEnabled");
+    // Which button carries the default mark: "depart", "intermediaire" or "reset".
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<bool>("clearEnabled");
+    QTest::addColumn<bool>("radiosEnabled");
+    QTest::addColumn<QString>("groupCaption");
+
+    const QString startLabel = QStringLiteral("Etiquette pour le temps de départ");
+    const QString next1 = QStringLiteral("Etiquette pour le temps intermédiaire  1");
+    const QString next2 = QStringLiteral("Etiquette pour le temps intermédiaire  2");
+    for (const bool timer : {false, true}) {
+        const char* mode = timer ? "timer" : "chrono";
+        auto row = [&](const char* name) { return &QTest::addRow("%s, %s", mode, name); };
+        *row("idle at start-up") << timer << QStringList{} << "Départ" << false << "Pause" << false
+                                 << false << "depart" << true << true << startLabel;
+        *row("running") << timer << QStringList{"start"} << "Stop" << true << "Pause" << true
+                        << true << "intermediaire" << false << false << next1;
+        *row("running after an intermediate")
+            << timer << QStringList{"start", "intermediate"} << "Stop" << true << "Pause" << true
+            << true << "intermediaire" << false << false << next2;
+        *row("paused") << timer << QStringList{"start", "pause"} << "Stop" << true << "Reprendre"
+                       << false << false << "intermediaire" << false << false << next1;
+        *row("resumed") << timer << QStringList{"start", "pause", "pause"} << "Stop" << true
+                        << "Pause" << true << true << "intermediaire" << false << false << next1;
+        *row("idle after a stop") << timer << QStringList{"start", "stop"} << "Départ" << false
+                                  << "Pause" << false << false << "reset" << true << true
+                                  << startLabel;
+        *row("idle after a stop while paused")
+            << timer << QStringList{"start", "pause", "stop"} << "Départ" << false << "Pause"
+            << false << false << "reset" << true << true << startLabel;
+        *row("idle after a reset")
+            << timer << QStringList{"start", "reset"} << "Départ" << false << "Pause" << false
+            << false << "depart" << true << true << startLabel;
+        if (timer)
+            *row("ended") << timer << QStringList{"start", "end"} << "Départ" << false << "Pause"
+                          << false << false << "intermediaire" << true << true << next1;
+    }
+}
+
+void RunControlTest::controlsInEachRunState() {
+    QFETCH(bool, timer);
+    QFETCH(QStringList, actions);
+    Window1* w = f->w;
+    if (timer)
+        f->chooseTimer(30);
+    for (const QString& action : actions) {
+        if (action == "start" || action == "stop")
+            f->press(w->bt_depart());
+        else if (action == "intermediate")
+            f->press(w->intermediaire());
+        else if (action == "pause")
+            f->press(w->bt_pause());
+        else if (action == "reset")
+            f->press(w->reset());
+        else if (action == "end") {
+            f->after(31);
+            f->tick();
+        }
+    }
+    QTEST(w->bt_depart()->text(), "departCaption");
+    QTEST(w->bt_pause()->isEnabled(), "pauseEnabled");
+    QTEST(w->bt_pause()->text(), "pauseCaption");
+    QTEST(w->Timer3()->isActive(), "ticking");
+    QTEST(w->intermediaire()->isEnabled(), "intermediateEnabled");
+    QFETCH(QString, defaultButton);
+    QCOMPARE(w->bt_depart()->isDefault(), defaultButton == "depart");
+    QCOMPARE(w->intermediaire()->isDefault(), defaultButton == "intermediaire");
+    QCOMPARE(w->reset()->isDefault(), defaultButton == "reset");
+    QVERIFY(!w->bt_pause()->isDefault() && !w->efface_liste()->isDefault());
+    QTEST(w->efface_liste()->isEnabled(), "clearEnabled");
+    QTEST(w->RadioButton1()->isEnabled(), "radiosEnabled");
+    QTEST(w->RadioButton2()->isEnabled(), "radiosEnabled");
+    QTEST(w->GroupBox2()->title(), "groupCaption");
+    QCOMPARE(w->reset()->isEnabled(), true);
+    if (timer) {
+        // The arrows follow the radio buttons in Timer mode, and are shown there only.
+        QVERIFY(w->LittleArrows1()->isVisible());
+        QTEST(w->LittleArrows1()->isEnabled(), "radiosEnabled");
+    } else {
+        QVERIFY(!w->LittleArrows1()->isVisible());
+    }
+    const bool ended = actions.contains("end");
+    QCOMPARE(alerte_vek::instance()->isVisible(), ended);
+    if (ended) {
+        QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+        alerte_vek::instance()->PushButton1()->click();
+    }
+}
+
+// ---- scenarios with exact rows ----
+
+void RunControlTest::chronometreRunWithIntermediatesPauseAndStop() {
+    Window1* w = f->w;
+    const QString startTime = f->now();
+    f->press(w->bt_depart());
+    QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+    f->after(1.5);
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00"));
+    f->press(w->intermediaire());
+    f->after(12.5);
+    f->typeComment(QStringLiteral("Tour rapide"));
+    f->press(w->intermediaire());
+    QCOMPARE(w->Commentaire()->text(), QString());
+    QCOMPARE(w->GroupBox2()->title(), QStringLiteral("Etiquette pour le temps intermédiaire  3"));
+    f->after(2);
+    QCOMPARE(f->display(), QStringLiteral("0:00:16:00"));
+    const QString pauseTime = f->now();
+    f->press(w->bt_pause());
+    QCOMPARE(f->display(), QStringLiteral("0:00:16:00"));
+    f->sources->advanceSeconds(5); // paused: no ticks
+    const QString resumeTime = f->now();
+    f->press(w->bt_pause());
+    f->after(0.01);
+    QCOMPARE(f->display(), QStringLiteral("0:00:16:00"));
+    f->after(2.99);
+    QCOMPARE(f->display(), QStringLiteral("0:00:19:00"));
+    f->press(w->bt_depart());
+
+    const QList<QStringList> expected{
+        {QStringLiteral("Chronomètre 1, départ à: ") + startTime, "0:00:00:00", ""},
+        {"Temps intermédiaire  1:", "0:00:01:50", ""},
+        {"2: Tour rapide", "0:00:14:00", "+  0:00:12:50"},
+        {QStringLiteral("Chronomètre mis en pause à ") + pauseTime, "", ""},
+        {QStringLiteral("Chronomètre remis en marche à ") + resumeTime, "", ""},
+        // The difference counts from the last intermediate time, the pause included.
+        {"Chronomètre 1, temps final:", "0:00:19:00", "+  0:00:10:00"},
+        {separatorRow, "", ""},
+        {"", "", ""},
+    };
+    QCOMPARE(f->rows(), expected);
+    QCOMPARE(f->selectedRow(), 7);
+    QCOMPARE(f->display(), QStringLiteral("0:00:19:00"));
+    QCOMPARE(V::no_de_chrono, 2);
+
+    // The next run is run 2.
+    f->press(w->bt_depart());
+    QCOMPARE(f->lastRow().first(), QStringLiteral("Chronomètre 2, départ à: ") + f->now());
+    f->press(w->bt_depart());
+}
+
+void RunControlTest::timerRunEndsByItselfAtTheFirstTickWithAtMostOneSecondLeft() {
+    Window1* w = f->w;
+    f->chooseTimer(300);
+    f->press(w->bt_depart());
+    QCOMPARE(f->rows(), (QList<QStringList>{{"Temps de départ 1:", "0:05:00:00", ""}}));
+    f->after(0.01);
+    QCOMPARE(f->display(), QStringLiteral("0:04:59:00"));
+    f->after(298.89);
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00")); // 1.1 s left: goes on
+    f->after(0.1);
+    QCOMPARE(V::temps_timer, 1.0); // exactly one second left: the next tick ends it
+    QVERIFY(w->Timer3()->isActive());
+    QCOMPARE(f->beeps, 0);
+    const QString endTime = f->now();
+    f->after(0.01);
+    QVERIFY(!w->Timer3()->isActive());
+    QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+    QCOMPARE(f->beeps, 3);
+    alerte_vek* alert = alerte_vek::instance();
+    QVERIFY(alert->isVisible());
+    QCOMPARE(alert->StaticText1()->text(), QStringLiteral("Temps écoulé!"));
+    QVERIFY(alert->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(alert->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(alert->windowTitle(), QStringLiteral("Vek Rovuzu message"));
+    QCOMPARE(alert->size(), QSize(384, 111));
+    const QList<QStringList> expected{
+        {"Temps de départ 1:", "0:05:00:00", ""},
+        {QStringLiteral("Timer 2, temps écoulé à  ") + endTime, "", ""},
+        {separatorRow, "", ""},
+        {"", "", ""},
+    };
+    QCOMPARE(f->rows(), expected);
+    QCOMPARE(f->selectedRow(), 3);
+    // Further ticks (none should come) change nothing.
+    QCOMPARE(V::no_de_chrono, 2);
+    // "OK" hides the alert.
+    f->press(alert->PushButton1());
+    QVERIFY(!alert->isVisible());
+}
+
+void RunControlTest::timerStartWithCommentAndTimerStop() {
+    Window1* w = f->w;
+    f->chooseTimer(60);
+    f->typeComment(QStringLiteral("Sprint"));
+    f->press(w->bt_depart());
+    QCOMPARE(f->rows(), (QList<QStringList>{{"1: Sprint", "", ""}}));
+    QCOMPARE(w->Commentaire()->text(), QString());
+    f->after(10.25);
+    QCOMPARE(f->display(), QStringLiteral("0:00:49:00"));
+    f->typeComment(QStringLiteral("reste là"));
+    f->press(w->intermediaire());
+    QCOMPARE(f->lastRow(), (QStringList{"1: reste là", "0:00:49:75", ""}));
+    f->after(3);
+    const QString stopTime = f->now();
+    f->typeComment(QStringLiteral("pas lu"));
+    f->press(w->bt_depart());
+    QCOMPARE(f->display(), QStringLiteral("0:00:46:75"));
+    const QList<QStringList> expected{
+        {"1: Sprint", "", ""},
+        {"1: reste là", "0:00:49:75", ""},
+        {QStringLiteral("Timer stoppé à ") + stopTime, "0:00:46:75", ""},
+        {separatorRow, "", ""},
+        {"", "", ""},
+    };
+    QCOMPARE(f->rows(), expected);
+    // A Timer stop leaves the comment alone and does not count a run.
+    QCOMPARE(w->Commentaire()->text(), QStringLiteral("pas lu"));
+    QCOMPARE(V::no_de_chrono, 2);
+}
+
+void RunControlTest::pausedTimerContinuesFromWhereItStood() {
+    Window1* w = f->w;
+    f->chooseTimer(60);
+    f->press(w->bt_depart());
+    f->after(20);
+    f->press(w->bt_pause());
+    QCOMPARE(f->display(), QStringLiteral("0:00:40:00"));
+    QCOMPARE(f->lastRow().first(), QStringLiteral("Timer mis en pause à ") + f->now());
+    f->sources->advanceSeconds(30);
+    f->press(w->bt_pause());
+    QCOMPARE(f->lastRow().first(), QStringLiteral("Timer  remis en marche à ") + f->now());
+    f->after(0.01);
+    QCOMPARE(f->display(), QStringLiteral("0:00:39:00"));
+    f->after(38.99);
+    QVERIFY(w->Timer3()->isActive());
+    f->after(0.01);
+    QVERIFY(!w->Timer3()->isActive()); // about 39 s after the resume
+    QCOMPARE(f->beeps, 3);
+    alerte_vek::instance()->PushButton1()->click();
+}
+
+void RunControlTest::stoppingWhilePausedRecordsTheTimeAtThePause_data() {
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<QString>("timeAtPause");
+    QTest::addColumn<QString>("difference");
+    QTest::newRow("chrono") << false << "0:00:10:00"
+                            << "+  0:00:15:00";
+    QTest::newRow("timer, 60 s") << true << "0:00:50:00"
+                                 << "";
+}
+
+void RunControlTest::stoppingWhilePausedRecordsTheTimeAtThePause() {
+    QFETCH(bool, timer);
+    QFETCH(QString, timeAtPause);
+    QFETCH(QString, difference);
+    Window1* w = f->w;
+    if (timer)
+        f->chooseTimer(60);
+    f->press(w->bt_depart());
+    f->after(10);
+    f->press(w->bt_pause());
+    f->sources->advanceSeconds(5);
+    f->press(w->bt_depart());
+    QCOMPARE(f->display(), timeAtPause);
+    const QList<QStringList> rows = f->rows();
+    QCOMPARE(rows.at(rows.size() - 3).at(1), timeAtPause);
+    QCOMPARE(rows.at(rows.size() - 3).at(2), difference);
+}
+
+void RunControlTest::resetFromEachState_data() {
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<QStringList>("actions");
+    // Rows added after the start row; "now" stands for the time of day.
+    QTest::addColumn<QList<QStringList>>("addedRows");
+    QTest::addColumn<QString>("display");
+    const QString reset = QStringLiteral("Décompte initialisé à now");
+    const QList<QStringList> ending{{separatorRow, "", ""}, {"", "", ""}};
+    QTest::newRow("idle, chrono") << false << QStringList{} << QList<QStringList>{} << "0:00:00:00";
+    QTest::newRow("running, chrono")
+        << false << QStringList{"start", "100"}
+        << (QList<QStringList>{{reset, "0:01:40:00", ""}} + ending) << "0:00:00:00";
+    QTest::newRow("running, timer 300 s, 100 s gone")
+        << true << QStringList{"start", "100"}
+        << (QList<QStringList>{{reset, "0:03:20:00", "+  0:01:40:00"}} + ending) << "0:05:00:00";
+    QTest::newRow("paused, chrono: the time at the pause")
+        << false << QStringList{"start", "100", "pause", "50"}
+        << (QList<QStringList>{{"Chronomètre mis en pause à now", "", ""},
+                               {reset, "0:01:40:00", ""}} +
+            ending)
+        << "0:00:00:00";
+    QTest::newRow("paused, timer: difference includes the pause")
+        << true << QStringList{"start", "100", "pause", "50"}
+        << (QList<QStringList>{{"Timer mis en pause à now", "", ""},
+                               {reset, "0:03:20:00", "+  0:02:30:00"}} +
+            ending)
+        << "0:05:00:00";
+    QTest::newRow("ended, timer") << true << QStringList{"start", "301", "tick"}
+                                  << QList<QStringList>{{"Timer 2, temps écoulé à  now", "", ""},
+                                                        ending[0],
+                                                        ending[1]}
+                                  << "0:05:00:00";
+}
+
+void RunControlTest::resetFromEachState() {
+    QFETCH(bool, timer);
+    QFETCH(QStringList, actions);
+    QFETCH(QList<QStringList>, addedRows);
+    QFETCH(QString, display);
+    Window1* w = f->w;
+    if (timer)
+        f->chooseTimer(300);
+    f->typeComment(QString());
+    bool started = false;
+    qsizetype before = 0; // rows after the start row
+    for (const QString& action : actions) {
+        if (action == "start") {
+            f->press(w->bt_depart());
+            started = true;
+            before = f->rows().size();
+        } else if (action == "pause") {
+            f->press(w->bt_pause());
+        } else if (action == "tick") {
+            f->tick();
+        } else {
+            f->after(action.toDouble());
+        }
+    }
+    const int runBefore = V::no_de_chrono;
+    f->typeComment(QStringLiteral("effacé par la remise à zéro"));
+    f->press(w->reset());
+    QList<QStringList> added = f->rows().mid(before);
+    const QRegularExpression timeOfDay(QStringLiteral("(à  ?).+$"));
+    for (QStringList& row : added)
+        row[0].replace(timeOfDay, QStringLiteral("\\1now"));
+    QCOMPARE(added, addedRows);
+    QCOMPARE(f->display(), display);
+    QCOMPARE(w->StaticText1().text(), timer ? QStringLiteral("300") : QStringLiteral("0"));
+    QCOMPARE(w->Commentaire()->text(), QString());
+    QVERIFY(!alerte_vek::instance()->isVisible());
+    const bool recorded = started && !actions.contains("tick");
+    QCOMPARE(V::no_de_chrono, runBefore + (recorded ? 1 : 0));
+    QVERIFY(w->bt_depart()->isDefault());
+    QVERIFY(!w->reset()->isDefault() && !w->intermediaire()->isDefault());
+}
+
+void RunControlTest::alertMessageAskedAtTimerStart() {
+    Window1* w = f->w;
+    V::demande_message_ou_pas = true;
+    V::pref_texte_timer = QStringLiteral("Sortir le gâteau");
+    f->chooseTimer(5);
+    f->press(w->bt_depart());
+    Demande_message_timer* ask = Demande_message_timer::instance();
+    QVERIFY(ask->isVisible());
+    QVERIFY(!ask->isModal());
+    QCOMPARE(ask->EditField1()->text(), QStringLiteral("Sortir le gâteau"));
+    QCOMPARE(ask->EditField1()->selectedText(), QStringLiteral("Sortir le gâteau"));
+    // Typing replaces the selected text; Return presses "OK".
+    QTest::keyClicks(ask->EditField1(), QStringLiteral("Pizza"));
+    QTest::keyClick(ask->EditField1(), Qt::Key_Return);
+    QVERIFY(!ask->isVisible());
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    f->after(4.5);
+    f->tick();
+    QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("Pizza"));
+    alerte_vek::instance()->PushButton1()->click();
+
+    // "Annuler" keeps the message; the field shows the unconfirmed text next time.
+    f->press(w->reset());
+    f->press(w->bt_depart());
+    ask->EditField1()->setText(QStringLiteral("pas confirmé"));
+    f->press(ask->PushButton2());
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    f->press(w->reset());
+    f->press(w->bt_depart());
+    QCOMPARE(ask->EditField1()->text(), QStringLiteral("pas confirmé"));
+    f->press(w->reset());
+    QVERIFY(!ask->isVisible());
+
+    // A Chronomètre start never asks.
+    f->press(w->RadioButton1());
+    f->press(w->bt_depart());
+    QVERIFY(!ask->isVisible());
+    f->press(w->bt_depart());
+}
+
+void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
+    Window1* w = f->w;
+    V::demande_message_ou_pas = true;
+    V::pref_texte_timer = QStringLiteral("avant");
+    f->chooseTimer(5);
+    f->press(w->bt_depart());
+    Demande_message_timer::instance()->EditField1()->setText(QStringLiteral("jamais confirmé"));
+    f->after(4);
+    f->tick();
+    QVERIFY(!Demande_message_timer::instance()->isVisible());
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("avant"));
+    QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("avant"));
+    // A new start hides the alert still shown.
+    f->press(w->bt_depart());
+    QVERIFY(!alerte_vek::instance()->isVisible());
+    Demande_message_timer::instance()->PushButton2()->click();
+    f->press(w->reset());
+}
+
+void RunControlTest::returnPressesTheDefaultButton() {
+    Window1* w = f->w;
+    auto pressReturn = [w] { QTest::keyClick(w->Commentaire(), Qt::Key_Return); };
+    pressReturn(); // Départ
+    QCOMPARE(w->bt_depart()->text(), QStringLiteral("Stop"));
+    f->after(1);
+    pressReturn(); // Intermédiaire
+    QCOMPARE(f->lastRow().first(), QStringLiteral("Temps intermédiaire  1:"));
+    f->press(w->bt_depart()); // stop: Initialiser becomes the default
+    const int rows = f->rows().size();
+    f->typeComment(QStringLiteral("x"));
+    pressReturn();
+    QCOMPARE(w->Commentaire()->text(), QString()); // the reset emptied it
+    QCOMPARE(f->rows().size(), rows);
+    QVERIFY(w->bt_depart()->isDefault());
+
+    // Ended: the default mark stays on the disabled "Intermédiaire"; Return does nothing.
+    f->chooseTimer(5);
+    pressReturn();
+    f->after(5);
+    f->tick();
+    const int endedRows = f->rows().size();
+    pressReturn();
+    QCOMPARE(f->rows().size(), endedRows);
+    QCOMPARE(w->bt_depart()->text(), QStringLiteral("Départ"));
+    alerte_vek::instance()->PushButton1()->click();
+}
+
+void RunControlTest::modeSwitch() {
+    Window1* w = f->w;
+    w->StaticText1().setText(QStringLiteral("0"));
+    w->Preference_vek_Timer().setText(QStringLiteral("42"));
+    f->press(w->RadioButton2());
+    QVERIFY(V::mode_timer);
+    QVERIFY(w->LittleArrows1()->isVisible());
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("300"));
+    QCOMPARE(f->display(), QStringLiteral("0:05:00:00"));
+
+    f->press(w->LittleArrows1()->upButton()); // 301, then back to 90 by hand
+    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("301"));
+    w->StaticText1().setText(QStringLiteral("89"));
+    f->press(w->LittleArrows1()->upButton());
+    f->press(w->RadioButton1());
+    QVERIFY(!V::mode_timer);
+    QVERIFY(!w->LittleArrows1()->isVisible());
+    QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("90"));
+    f->press(w->RadioButton2());
+    QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
+
+    // Choosing a mode hides the alert of an ended countdown.
+    w->StaticText1().setText(QStringLiteral("5"));
+    f->press(w->bt_depart());
+    f->after(5);
+    f->tick();
+    QVERIFY(alerte_vek::instance()->isVisible());
+    f->press(w->RadioButton1());
+    QVERIFY(!alerte_vek::instance()->isVisible());
+}
+
+void RunControlTest::arrows_data() {
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clicks"); // u = up, d = down
+    QTest::addColumn<QString>("staticText1");
+    QTest::addColumn<QString>("preference");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("message");
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    const QString minimum = QStringLiteral("Le temps minimum pour le timer est  5 secondes!");
+    const QString maximum = QStringLiteral("Le temps maximum pour le timer est 999 heures!");
+    QTest::newRow("5 down") << 5 << 0 << "d"
+                            << "5"
+                            << "5"
+                            << "0:00:05:00" << 1 << minimum;
+    QTest::newRow("64 ctrl-down") << 64 << ctrl << "d"
+                                  << "5"
+                                  << "64"
+                                  << "0:00:05:00" << 1 << minimum;
+    QTest::newRow("65 ctrl-down") << 65 << ctrl << "d"
+                                  << "5"
+                                  << "5"
+                                  << "0:00:05:00" << 0 << "";
+    QTest::newRow("3596399 up, up") << 3596399 << 0 << "uu"
+                                    << "3596400"
+                                    << "3596400"
+                                    << "999:00:00:00" << 1 << maximum;
+    QTest::newRow("3595000 alt-up") << 3595000 << alt << "u"
+                                    << "3596400"
+                                    << "3595000"
+                                    << "999:00:00:00" << 1 << maximum;
+    QTest::newRow("ctrl+alt: one minute") << 100 << (ctrl | alt) << "u"
+                                          << "160"
+                                          << "160"
+                                          << "0:02:40:00" << 0 << "";
+    QTest::newRow("alt-down: one hour") << 7300 << alt << "d"
+                                        << "3700"
+                                        << "3700"
+                                        << "1:01:40:00" << 0 << "";
+    QTest::newRow("plain up and down") << 90 << 0 << "uud"
+                                       << "91"
+                                       << "91"
+                                       << "0:01:31:00" << 0 << "";
+}
+
+void RunControlTest::arrows() {
+    QFETCH(int, setting);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clicks);
+    QFETCH(QString, message);
+    Window1* w = f->w;
+    f->chooseTimer(setting);
+    f->modifiers = Qt::KeyboardModifiers(modifiers);
+    QStringList messages;
+    for (const QChar click : clicks) {
+        if (!message.isEmpty())
+            whenModalShown([&messages](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                messages << box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+        f->press(click == u'u' ? w->LittleArrows1()->upButton() : w->LittleArrows1()->downButton());
+    }
+    QTEST(w->StaticText1().text(), "staticText1");
+    QTEST(w->Preference_vek_Timer().text(), "preference");
+    QTEST(f->display(), "display");
+    QTEST(f->beeps, "beeps");
+    if (!message.isEmpty())
+        QCOMPARE(messages.last(), message);
+    QCOMPARE(messages.size(), f->beeps);
+}
+
+void RunControlTest::tickFollowsTheCounterOnly() {
+    // However many ticks come, and however late, the display is the counter's time.
+    Window1* w = f->w;
+    f->press(w->bt_depart());
+    for (int i = 0; i < 1000; ++i)
+        f->tick();
+    QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+    f->sources->advanceSeconds(3600 * 1000 + 0.999);
+    f->tick();
+    QCOMPARE(f->display(), QStringLiteral("1000:00:00:00"));
+    f->press(w->bt_depart());
+    QCOMPARE(f->display(), QStringLiteral("1000:00:00:99"));
+}
+
+QTEST_MAIN(RunControlTest)
+#include "tst_run_control.moc"
