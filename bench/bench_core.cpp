@@ -2,9 +2,12 @@
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
+#include "app/startup_defaults.h"
+#include "main_window/Window1.h"
 #include "main_window/list_box.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -62,6 +65,25 @@ static void ScrollLongList(benchmark::State& state) {
     }
 }
 BENCHMARK(ScrollLongList)->Unit(benchmark::kMicrosecond);
+
+// One display tick while a Chronomètre run runs. With the counter held still the text does
+// not change and the label is left alone; moved on a second each time, the label is written.
+static void DisplayTick(benchmark::State& state) {
+    const bool textChanges = state.range(0) != 0;
+    double counter = 1e11;
+    MicrosecondCounter::setSource([&counter] { return counter; });
+    StartupDefaults::applyBuiltInStart();
+    Window1* window = Window1::instance();
+    window->bt_depart()->click();
+    for (auto _ : state) {
+        if (textChanges)
+            counter += 1e6;
+        window->Timer3_Action();
+    }
+    window->bt_depart()->click();
+    MicrosecondCounter::setSource({});
+}
+BENCHMARK(DisplayTick)->ArgName("text_changes")->Arg(0)->Arg(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
