@@ -1,11 +1,14 @@
 #include "core/Variables_globales.h"
+#include "dialogs/Demande_message_timer.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
 #include "dialogs/alert_icon_canvas.h"
+#include "dialogs/alerte_vek.h"
 #include "dialogs/fenetre_answer.h"
 #include "dialogs/fenetre_message.h"
 #include "ui_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -55,6 +58,8 @@ private slots:
     void iconNumbers_data();
     void iconNumbers();
     void dialogLayouts();
+    void alertClosedWithItsCloseBoxIsMadeAnew();
+    void messageQuestionFillsItsFieldOnlyWhenMade();
 };
 
 void DialogsTest::promptConfirmedReturnsTheTextAndKeepsIt() {
@@ -243,6 +248,47 @@ void DialogsTest::dialogLayouts() {
     QCOMPARE(m->Canvas1()->focusPolicy(), Qt::NoFocus);
     QVERIFY(!m->OK);
     QCOMPARE(m->icone_fenetre, 0);
+}
+
+void DialogsTest::alertClosedWithItsCloseBoxIsMadeAnew() {
+    alerte_vek* first = alerte_vek::instance();
+    first->StaticText1()->setText(QStringLiteral("<b>pas du HTML</b>"));
+    QCOMPARE(first->StaticText1()->textFormat(), Qt::PlainText);
+    first->show();
+    QPointer<alerte_vek> watch(first);
+    first->close();
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(!alerte_vek::exists());
+    alerte_vek* second = alerte_vek::instance();
+    QVERIFY(second);
+    QVERIFY(!second->isVisible());
+    // Hidden, not closed: the same window comes back.
+    second->show();
+    second->PushButton1()->click();
+    QVERIFY(!second->isVisible());
+    QCOMPARE(alerte_vek::instance(), second);
+}
+
+void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
+    V::pref_texte_timer = QStringLiteral("Temps écoulé!");
+    Demande_message_timer* ask = Demande_message_timer::instance();
+    QVERIFY(!ask->isVisible());
+    QCOMPARE(ask->size(), QSize(406, 151));
+    QCOMPARE(ask->StaticText1()->text(),
+             QStringLiteral(
+                 "Entrez le message qui vous alertera lorsque le temps du Timer sera écoulé."));
+    QCOMPARE(ask->EditField1()->text(), QStringLiteral("Temps écoulé!"));
+    QVERIFY(ask->PushButton1()->isDefault());
+    QVERIFY(!(ask->windowFlags() & Qt::WindowCloseButtonHint));
+    // A message changed elsewhere is not brought into the field.
+    V::pref_texte_timer = QStringLiteral("changé ailleurs");
+    ask->show();
+    QCOMPARE(ask->EditField1()->text(), QStringLiteral("Temps écoulé!"));
+    // An empty message confirmed with "OK" is stored as it is.
+    ask->EditField1()->clear();
+    ask->PushButton1()->click();
+    QCOMPARE(V::pref_texte_timer, QString());
+    QVERIFY(!ask->isVisible());
 }
 
 QTEST_MAIN(DialogsTest)
