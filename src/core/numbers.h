@@ -15,4 +15,9 @@ double leadingNumber(const QString& text);
 // that is not a number gives 0.
 qint32 truncateToInt32(double value);
 
+// The number at the start of a text as a whole number: leadingNumber, fraction dropped.
+inline qint32 wholeNumberAtStart(const QString& text) {
+    return truncateToInt32(leadingNumber(text));
+}
+
 } // namespace Numbers

@@ -16,10 +16,6 @@ namespace {
 constexpr qint32 largestSetting = 3596400; // 999 hours
 constexpr qint32 smallestSetting = 5;
 constexpr qint32 settingWhenNoneSet = 300;
-
-qint32 wholeSecondsOf(const QString& text) {
-    return Numbers::truncateToInt32(Numbers::leadingNumber(text));
-}
 } // namespace
 
 void Window1::RadioButton1_Action() {
@@ -34,7 +30,7 @@ void Window1::RadioButton2_Action() {
     m_LittleArrows1->show();
     Variables_globales::mode_timer = true;
     if (m_StaticText1.text() != QStringLiteral("0")) {
-        const qint32 s = wholeSecondsOf(m_Preference_vek_Timer.text());
+        const qint32 s = Numbers::wholeNumberAtStart(m_Preference_vek_Timer.text());
         m_StaticText1.setText(QString::number(s));
         m_StaticText2->setText(regle_timer(s));
     } else {
@@ -54,7 +50,7 @@ void Window1::LittleArrows1_Down() {
 
 void Window1::stepCountdownSetting(int direction) {
     // 64-bit so that a hand-edited setting near the 32-bit limit cannot overflow.
-    qint64 s = wholeSecondsOf(m_StaticText1.text());
+    qint64 s = Numbers::wholeNumberAtStart(m_StaticText1.text());
     // The command key is tested first: with both keys down the step is one minute.
     const qint64 step = PlatformServices::commandKeyDown()  ? 60
                         : PlatformServices::optionKeyDown() ? 3600

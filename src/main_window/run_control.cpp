@@ -38,10 +38,6 @@ QString timeOfDay(const QDateTime& moment) {
     return WallClock::longTimeText(moment);
 }
 
-qint32 wholeSecondsOf(const QString& text) {
-    return Numbers::truncateToInt32(Numbers::leadingNumber(text));
-}
-
 } // namespace
 
 // ---- list rows ----
@@ -115,7 +111,7 @@ void Window1::bt_depart_Action() {
                 m_Commentaire->clear();
                 m_Commentaire->setFocus();
             } else {
-                const qint32 s = wholeSecondsOf(m_Preference_vek_Timer.text());
+                const qint32 s = Numbers::wholeNumberAtStart(m_Preference_vek_Timer.text());
                 m_StaticText1.setText(QString::number(s));
                 addRow(QStringLiteral("Temps de départ ") + n + QStringLiteral(":"));
                 setCellOfNewRow(1, regle_timer(s));
@@ -283,7 +279,7 @@ void Window1::reset_Action() {
         m_StaticText1.setText(QStringLiteral("0"));
         m_StaticText2->setText(regle_timer(0));
     } else {
-        const qint32 s = wholeSecondsOf(m_Preference_vek_Timer.text());
+        const qint32 s = Numbers::wholeNumberAtStart(m_Preference_vek_Timer.text());
         m_StaticText1.setText(QString::number(s));
         m_StaticText2->setText(regle_timer(s));
         m_LittleArrows1->setEnabled(true);
