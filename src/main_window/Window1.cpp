@@ -5,6 +5,7 @@
 #include "main_window/fonts.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
+#include "main_window/run_ticker.h"
 #include "main_window/time_display_frame.h"
 
 #include <QCloseEvent>
@@ -59,12 +60,9 @@ Window1::Window1() {
     setTabOrder();
     resize(designSize);
 
-    m_Timer3 = new QTimer(this);
+    m_Timer3 = new RunTicker(10, this);
     m_Timer3->setObjectName(QStringLiteral("Timer3"));
-    m_Timer3->setInterval(10);
-    m_Timer3->setTimerType(Qt::PreciseTimer);
-
-    connect(m_Timer3, &QTimer::timeout, this, &Window1::Timer3_Action);
+    connect(m_Timer3, &RunTicker::timeout, this, &Window1::Timer3_Action);
 
     m_heure = new QTimer(this);
     m_heure->setObjectName(QStringLiteral("heure"));

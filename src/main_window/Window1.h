@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class RunTicker;
 class TimeDisplayFrame;
 
 // A text store that the handlers use like a label that is never shown.
@@ -63,7 +64,7 @@ public:
     HiddenLabel& Preference_vek_Timer() { return m_Preference_vek_Timer; }
 
     // The periodic timers.
-    QTimer* Timer3() const { return m_Timer3; }
+    RunTicker* Timer3() const { return m_Timer3; }
     QTimer* heure() const { return m_heure; }
 
     // The area below the menu bar in which the controls stand; sizes and positions of the
@@ -129,6 +130,6 @@ private:
     HiddenLabel m_StaticText1{QStringLiteral("0")};
     HiddenLabel m_Preference_vek_Timer{QStringLiteral("préftemps")};
 
-    QTimer* m_Timer3 = nullptr;
+    RunTicker* m_Timer3 = nullptr;
     QTimer* m_heure = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "main_window/idle_state.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
+#include "main_window/run_ticker.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cmath>
 
 using namespace Variables_globales;
 using Methodes::Calcule_difference;
@@ -181,15 +183,22 @@ void Window1::bt_depart_Action() {
 void Window1::Timer3_Action() {
     if (m_RadioButton1->isChecked()) {
         const double t = MicrosecondCounter::read();
-        const QString text = regle_timer((t - depart_micro) / 1000000);
+        const double elapsed = (t - depart_micro) / 1000000;
+        const QString text = regle_timer(elapsed);
         if (text != m_StaticText2->text())
             m_StaticText2->setText(text);
+        // Nothing changes before the next whole second.
+        m_Timer3->sleepUntil(depart_micro + (std::floor(elapsed) + 1) * 1000000);
     } else if (temps_timer > 1) {
         const double t = MicrosecondCounter::read();
         temps_timer = depart_timer - (t - depart_micro) / 1000000;
         const QString text = regle_timer(temps_timer);
         if (text != m_StaticText2->text())
             m_StaticText2->setText(text);
+        // The next change is the remaining time falling below its whole seconds; from one
+        // second left on, the very next tick ends the countdown.
+        if (temps_timer > 1)
+            m_Timer3->sleepUntil(depart_micro + (depart_timer - std::trunc(temps_timer)) * 1000000);
     } else {
         // The time of day is needed only for the end row, so only the end takes it.
         const QDateTime now = WallClock::now();

@@ -1,9 +1,12 @@
 #include "run_fixture.h"
 
 #include "main_window/little_arrows.h"
+#include "main_window/run_ticker.h"
+
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -36,6 +39,9 @@ private slots:
     void arrows_data();
     void arrows();
     void tickFollowsTheCounterOnly();
+    void tickerSleepsOnlyThroughTicksThatChangeNothing_data();
+    void tickerSleepsOnlyThroughTicksThatChangeNothing();
+    void realTicksDriveTheDisplay();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -592,6 +598,39 @@ void RunControlTest::tickFollowsTheCounterOnly() {
     QCOMPARE(f->display(), QStringLiteral("1000:00:00:00"));
     f->press(w->bt_depart());
     QCOMPARE(f->display(), QStringLiteral("1000:00:00:99"));
+}
+
+void RunControlTest::tickerSleepsOnlyThroughTicksThatChangeNothing_data() {
+    // Grid of 10 ms ticks from a start reading of 1,000,000 µs.
+    QTest::addColumn<double>("now");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("no target: the next tick") << 1'010'000.0 << 0.0 << qint64(2);
+    QTest::newRow("target now: the next tick") << 1'010'000.0 << 1'010'000.0 << qint64(2);
+    QTest::newRow("next whole second") << 1'010'000.0 << 2'000'000.0 << qint64(100);
+    QTest::newRow("target between ticks: the tick after it")
+        << 1'010'000.0 << 1'995'000.0 << qint64(100);
+    QTest::newRow("late tick, target passed") << 1'537'200.0 << 1'500'000.0 << qint64(54);
+    QTest::newRow("far target: at most a second") << 1'010'000.0 << 9e12 << qint64(101);
+}
+
+void RunControlTest::tickerSleepsOnlyThroughTicksThatChangeNothing() {
+    QFETCH(double, now);
+    QFETCH(double, target);
+    QFETCH(qint64, next);
+    QCOMPARE(RunTicker::nextTickIndex(1'000'000.0, 10'000.0, now, target), next);
+}
+
+void RunControlTest::realTicksDriveTheDisplay() {
+    // With the real timer: the tick runs by itself while running and stops at a stop.
+    Window1* w = f->w;
+    QSignalSpy ticks(w->Timer3(), &RunTicker::timeout);
+    f->press(w->bt_depart());
+    QVERIFY(ticks.wait(2000));
+    f->sources->advanceSeconds(7.5);
+    QTRY_COMPARE(f->display(), QStringLiteral("0:00:07:00"));
+    f->press(w->bt_depart());
+    QVERIFY(!w->Timer3()->isActive());
 }
 
 QTEST_MAIN(RunControlTest)

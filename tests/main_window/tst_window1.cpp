@@ -4,6 +4,7 @@
 #include "main_window/edge_locks.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
+#include "main_window/run_ticker.h"
 #include "main_window/time_display_frame.h"
 #include "ui_test_support.h"
 
@@ -255,7 +256,6 @@ void Window1Test::timers() {
     Window1* w = Window1::instance();
     QCOMPARE(w->Timer3()->interval(), 10);
     QVERIFY(!w->Timer3()->isActive());
-    QVERIFY(!w->Timer3()->isSingleShot());
     QCOMPARE(w->heure()->interval(), 1000);
     QVERIFY(w->heure()->isActive());
 }
