@@ -33,6 +33,24 @@ bool optionKeyDown() {
     return modifiersNow().testFlag(Qt::AltModifier);
 }
 
+namespace {
+std::function<void()>& quitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void quitApplication() {
+    if (quitHandler())
+        quitHandler()();
+    else
+        QCoreApplication::exit(0);
+}
+
+void setQuitHandler(std::function<void()> handler) {
+    quitHandler() = std::move(handler);
+}
+
 void setBeepHandler(std::function<void()> handler) {
     beepHandler() = std::move(handler);
 }

@@ -15,4 +15,8 @@ bool optionKeyDown();
 void setBeepHandler(std::function<void()> handler);
 void setModifierSource(std::function<Qt::KeyboardModifiers()> source);
 
+// Ends the application with exit status 0, once control is back in its event loop.
+void quitApplication();
+void setQuitHandler(std::function<void()> handler);
+
 } // namespace PlatformServices

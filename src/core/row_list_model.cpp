@@ -48,6 +48,13 @@ void RowListModel::removeAllRows() {
     endResetModel();
 }
 
+void RowListModel::replaceAllRows(std::vector<Row> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_lastAdded = count() - 1;
+    endResetModel();
+}
+
 void RowListModel::setColumnAlignment(int column, Qt::Alignment alignment) {
     if (column < 0 || column >= columnCountValue)
         return;

@@ -25,6 +25,8 @@ public:
     const Row& rowAt(int row) const { return m_rows.at(static_cast<size_t>(row)); }
     void removeRowAt(int row);
     void removeAllRows();
+    // Replaces every row at once (one reset instead of one insertion per row).
+    void replaceAllRows(std::vector<Row> rows);
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;

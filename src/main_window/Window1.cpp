@@ -8,6 +8,10 @@
 #include "main_window/run_ticker.h"
 #include "main_window/time_display_frame.h"
 
+#include "menus/Menu.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -15,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,13 +57,16 @@ Window1::Window1() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
+    m_menu = new Menu(this);
+    setMenuBar(m_menu);
+
     m_content = new ContentArea(designSize, this);
     m_content->setMinimumSize(smallestSize);
     m_content->setMaximumSize(largestSize);
     setCentralWidget(m_content);
     createControls();
     setTabOrder();
-    resize(designSize);
+    resize(designSize.width(), designSize.height() + m_menu->sizeHint().height());
 
     m_Timer3 = new RunTicker(10, this);
     m_Timer3->setObjectName(QStringLiteral("Timer3"));
@@ -70,6 +78,7 @@ Window1::Window1() {
     connect(m_heure, &QTimer::timeout, this, &Window1::heure_Action);
     m_heure->start();
     connectHandlers();
+    AddMenuHandlers();
 }
 
 void Window1::connectHandlers() {
@@ -82,6 +91,63 @@ void Window1::connectHandlers() {
     connect(m_RadioButton1, &QRadioButton::clicked, this, &Window1::RadioButton1_Action);
     connect(m_RadioButton2, &QRadioButton::clicked, this, &Window1::RadioButton2_Action);
     connect(m_reset, &QPushButton::clicked, this, &Window1::reset_Action);
+    connect(m_efface_liste, &QPushButton::clicked, this, &Window1::efface_liste_Action);
+    connect(m_ListBox1, &QAbstractItemView::doubleClicked, this, &Window1::ListBox1_DoubleClick);
+    connect(m_ListBox1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const QModelIndex cell = m_ListBox1->currentIndex();
+        ListBox1_CellAction(cell.row(), cell.column());
+    });
+}
+
+void Window1::AddMenuHandlers() {
+    const QList<std::pair<const char*, bool (Window1::*)()>> handlers{
+        {"AppleAproposdeVekDuvida", &Window1::_AppleAproposdeVekDuvida_Action},
+        {"FileSauver", &Window1::_FileSauver_Action},
+        {"meneditionitempref", &Window1::_meneditionitempref_Action},
+        {"meneditionitemeffacerlaligne", &Window1::_meneditionitemeffacerlaligne_Action},
+        {"menfichieritemquitter", &Window1::_menfichieritemquitter_Action},
+        {"menfichierImprimer", &Window1::_menfichierImprimer_Action},
+        {"menfichierMenuouvrir", &Window1::_menfichierMenuouvrir_Action},
+        {"EditClear", &Window1::_EditClear_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(m_menu->item(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
+
+    // Cut, copy and paste act on the text field that has the keyboard focus.
+    auto focusedField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    connect(m_menu->item(QStringLiteral("EditCut")), &QAction::triggered, this, [focusedField] {
+        if (QLineEdit* field = focusedField())
+            field->cut();
+    });
+    connect(m_menu->item(QStringLiteral("EditCopy")), &QAction::triggered, this, [focusedField] {
+        if (QLineEdit* field = focusedField())
+            field->copy();
+    });
+    connect(m_menu->item(QStringLiteral("EditPaste")), &QAction::triggered, this, [focusedField] {
+        if (QLineEdit* field = focusedField())
+            field->paste();
+    });
+
+    for (QMenu* menu : {m_menu->fichier(), m_menu->edition()})
+        connect(menu, &QMenu::aboutToShow, this, &Window1::Event_EnableMenuItems);
+    // Shortcuts work before any menu has been opened.
+    Event_EnableMenuItems();
+}
+
+void Window1::Event_EnableMenuItems() {
+    for (const char* name : {"meneditionitempref", "AppleAproposdeVekDuvida",
+                             "menfichieritemquitter", "FileSauver", "menfichierImprimer",
+                             "meneditionitemeffacerlaligne", "menfichierMenuouvrir", "EditClear"})
+        m_menu->item(QString::fromLatin1(name))->setEnabled(true);
+}
+
+// The preferences dialog and the About window are not part of the program yet.
+bool Window1::_meneditionitempref_Action() {
+    return false;
+}
+bool Window1::_AppleAproposdeVekDuvida_Action() {
+    return false;
 }
 
 Window1::~Window1() = default;
@@ -198,7 +264,8 @@ void Window1::keyPressEvent(QKeyEvent* event) {
 }
 
 void Window1::closeEvent(QCloseEvent* event) {
-    // The window itself never closes; a close request from the desktop ends the program.
+    // The window has no close box, but a window manager may still ask it to close: that is
+    // the quit command, with its offer to save; the window itself never closes.
     event->ignore();
-    QCoreApplication::quit();
+    _menfichieritemquitter_Action();
 }

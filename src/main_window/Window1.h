@@ -7,6 +7,7 @@
 
 class ContentArea;
 class LittleArrows;
+class Menu;
 class ListBox;
 class QGroupBox;
 class QLabel;
@@ -82,6 +83,23 @@ public:
     void RadioButton2_Action();
     void reset_Action();
     void heure_Action();
+    void efface_liste_Action();
+    void ListBox1_DoubleClick();
+    void ListBox1_CellAction(qint32 row, qint32 column);
+
+    // Menu commands; each returns false, as the menu expects of a handler.
+    bool _AppleAproposdeVekDuvida_Action();
+    bool _FileSauver_Action();
+    bool _meneditionitempref_Action();
+    bool _meneditionitemeffacerlaligne_Action();
+    bool _menfichieritemquitter_Action();
+    bool _menfichierImprimer_Action();
+    bool _menfichierMenuouvrir_Action();
+    bool _EditClear_Action();
+    // Enables the command items before the menus are used.
+    void Event_EnableMenuItems();
+
+    Menu* menu() const { return m_menu; }
 
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
@@ -95,6 +113,7 @@ private:
     void createControls();
     void setTabOrder();
     void connectHandlers();
+    void AddMenuHandlers();
 
     // Row helpers of the timing handlers.
     int addRow(const QString& column0);
@@ -108,6 +127,7 @@ private:
     // Shared by the two arrows: one accepted or refused step of the countdown setting.
     void stepCountdownSetting(int direction);
 
+    Menu* m_menu = nullptr;
     ContentArea* m_content = nullptr;
     TimeDisplayFrame* m_Rectangle1 = nullptr;
     QLabel* m_StaticText2 = nullptr;

@@ -1,0 +1,65 @@
+#include "documents/document_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace DocumentDialogs {
+
+namespace {
+SaveProvider& saveProvider() {
+    static SaveProvider provider;
+    return provider;
+}
+OpenProvider& openProvider() {
+    static OpenProvider provider;
+    return provider;
+}
+PrintProvider& printProvider() {
+    static PrintProvider provider;
+    return provider;
+}
+
+QString documentsFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).exists() ? folder : QDir::homePath();
+}
+} // namespace
+
+QString chooseSaveLocation(QWidget* parent, const QString& suggestedName) {
+    if (saveProvider())
+        return saveProvider()(suggestedName);
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Sauver la liste"),
+                                        QDir(documentsFolder()).filePath(suggestedName),
+                                        QStringLiteral("Tous les fichiers (*)"));
+}
+
+QString chooseOpenLocation(QWidget* parent) {
+    if (openProvider())
+        return openProvider()();
+    // Documents have no extension: every file is offered.
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Ouvrir une liste"),
+                                        documentsFolder(), QStringLiteral("Tous les fichiers (*)"));
+}
+
+bool choosePrinter(QWidget* parent, QPrinter& printer) {
+    if (printProvider())
+        return printProvider()(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimer la liste"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void setSaveProvider(SaveProvider provider) {
+    saveProvider() = std::move(provider);
+}
+void setOpenProvider(OpenProvider provider) {
+    openProvider() = std::move(provider);
+}
+void setPrintProvider(PrintProvider provider) {
+    printProvider() = std::move(provider);
+}
+
+} // namespace DocumentDialogs

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+class RowListModel;
+
+// What the list's printing draws on, in points with y growing downwards; a text line is
+// drawn with its baseline at y. The printer's implementation draws with a QPainter; tests
+// record the calls.
+class PrinterGraphics {
+public:
+    virtual ~PrinterGraphics() = default;
+    virtual int textHeight() const = 0;
+    virtual void drawText(int x, int y, const QString& text) = 0;
+    virtual void drawRect(int x, int y, int width, int height) = 0;
+    // A block of plain text wrapped to the width, cut at the given height.
+    virtual void drawTextBlock(int x, int y, int width, int maxHeight, const QString& text,
+                               const QFont& font) = 0;
+    virtual void nextPage() = 0;
+};
+
+// The page geometry of a default page set-up, in points.
+struct PageGeometry {
+    int L;  // left offset: the paper's left edge relative to the printable area (0 or less)
+    int T;  // top offset: the paper's top edge relative to the printable area (0 or less)
+    int PW; // printable width
+    int H;  // paper height
+    int W;  // paper width
+};
+PageGeometry defaultPageGeometry();
+
+namespace Module_impression {
+
+// Lays the rows out from top to bottom over as many pages as needed, with the page number
+// text "VekDuvida, page" + number at the foot of each page.
+void PrintTwoCols(int left, int top, int column1, int column2, int paperHeight, int paperWidth,
+                  const RowListModel& rows, PrinterGraphics& g);
+
+// The first page's boxed comment, then the rows.
+void printList(const PageGeometry& page, const QString& comment, const RowListModel& rows,
+               PrinterGraphics& g);
+
+} // namespace Module_impression
+
+// Draws on a printer whose resolution is set to 72 dots per inch, so one unit is one point.
+class PainterGraphics : public PrinterGraphics {
+public:
+    PainterGraphics(QPainter& painter, QPrinter& printer);
+    int textHeight() const override;
+    void drawText(int x, int y, const QString& text) override;
+    void drawRect(int x, int y, int width, int height) override;
+    void drawTextBlock(int x, int y, int width, int maxHeight, const QString& text,
+                       const QFont& font) override;
+    void nextPage() override;
+
+private:
+    QPainter& m_painter;
+    QPrinter& m_printer;
+};
