@@ -11,10 +11,10 @@ measure() { # $1: idle|running
     local pid=$!
     sleep 2
     if [ "$1" = running ]; then
-        # Click "Départ" (459, 252 in the window's content area).
+        # Return presses the default button, "Départ".
         local window
         window=$(xdotool search --sync --name '^Vek Rovuzu$' | head -n 1)
-        xdotool mousemove --window "$window" 459 252 click 1
+        xdotool windowfocus --sync "$window" key Return
         sleep 1
     fi
     local ticks_per_second before after

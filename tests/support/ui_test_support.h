@@ -7,30 +7,75 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 
-// Answers the next modal dialog the way a person would: waits until it is shown, then runs
-// the action on it (press a button, type a text). Fails the test if none appears.
-inline void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 3000) {
-    auto* poll = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, action, timeoutMs] {
+// Answers modal dialogs the way a person would, in the order they are asked for: each action
+// waits until a modal dialog is shown that no earlier action has handled, then runs on it
+// (press a button, type a text). A test fails if a dialog it waits for never appears.
+class ModalAnswers : public QObject {
+public:
+    static ModalAnswers& instance() {
+        static ModalAnswers* answers = new ModalAnswers(qApp);
+        return *answers;
+    }
+    void push(std::function<void(QWidget*)> action, int timeoutMs) {
+        m_actions.push_back({std::move(action), timeoutMs});
+        if (!m_poll.isActive())
+            m_poll.start();
+    }
+    bool pending() const { return !m_actions.empty(); }
+
+private:
+    struct Pending {
+        std::function<void(QWidget*)> action;
+        int timeoutMs;
+    };
+    explicit ModalAnswers(QObject* parent) : QObject(parent) {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
+    }
+    void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
+        if (!modal || !modal->isVisible()) {
+            m_handled = nullptr; // the dialog handled last is gone: the next one is new
+        } else if (modal != m_handled && !m_actions.empty()) {
+            Pending next = std::move(m_actions.front());
+            m_actions.pop_front();
+            m_handled = modal;
+            modal->installEventFilter(this);
+            m_waited = 0;
+            next.action(modal);
             return;
         }
-        *waited += 5;
-        if (*waited > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
+        if (m_actions.empty()) {
+            m_poll.stop();
+            return;
+        }
+        m_waited += 5;
+        if (m_waited > m_actions.front().timeoutMs) {
+            m_actions.clear();
+            m_poll.stop();
             QFAIL("no modal dialog was shown");
         }
-    });
-    poll->start();
+    }
+    // A handled dialog that hides may be shown again before the next poll: the hiding itself
+    // makes it new.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == m_handled) {
+            watched->removeEventFilter(this);
+            m_handled = nullptr;
+        }
+        return false;
+    }
+    QTimer m_poll;
+    std::deque<Pending> m_actions;
+    QPointer<QWidget> m_handled;
+    int m_waited = 0;
+};
+
+inline void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 3000) {
+    ModalAnswers::instance().push(std::move(action), timeoutMs);
 }
 
 // Every test starts from the state of a program that has just started, and leaves no

@@ -1,0 +1,505 @@
+#include "core/rovuzu_document.h"
+#include "dialogs/fenetre_answer.h"
+#include "dialogs/fenetre_message.h"
+#include "documents/document_commands.h"
+#include "documents/document_dialogs.h"
+#include "documents/printing.h"
+#include "menus/Menu.h"
+#include "run_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace V = Variables_globales;
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Answers the comment prompt with a text ("Continuer") or cancels it (no text).
+void answerPrompt(std::optional<QString> text) {
+    whenModalShown([text](QWidget* modal) {
+        auto* prompt = qobject_cast<fenetre_answer*>(modal);
+        QVERIFY(prompt);
+        if (!text) {
+            prompt->PushButton1()->click();
+            return;
+        }
+        prompt->EditField1()->setPlainText(*text);
+        prompt->PushButton2()->click();
+    });
+}
+
+// Presses the first (1) or second (2) button of the two-button question.
+void answerQuestion(int button) {
+    whenModalShown([button](QWidget* modal) {
+        auto* question = qobject_cast<fenetre_message*>(modal);
+        QVERIFY(question);
+        (button == 1 ? question->PushButton1() : question->PushButton2())->click();
+    });
+}
+
+// Dismisses the next message box and keeps its text.
+void collectMessage(QStringList* messages) {
+    whenModalShown([messages](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        *messages << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+class DocumentCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void savesTheListAsADocument();
+    void suggestedNamesFollowTheSavesThatReturnedALocation();
+    void nothingToSave();
+    void rowsAddedWhileTheDialogsAreOpenAreNotWritten();
+    void failedSaveLeavesTheOldDocumentWhole();
+    void saveIntoAMissingFolderSaysWhy();
+    void opensADocument();
+    void unreadableDocumentLeavesTheListAlone_data();
+    void unreadableDocumentLeavesTheListAlone();
+    void quitting_data();
+    void quitting();
+    void closingTheWindowIsTheQuitCommand();
+    void clearingTheList();
+    void removingOneRow();
+    void editingCellsAfterADoubleClick();
+    void menus();
+    void shortcutsRunTheirCommands();
+    void cutCopyPasteInTheCommentField();
+
+private:
+    void fillList(int runs);
+    std::unique_ptr<RunFixture> f;
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList suggested;
+    QString savePath;
+    int quits = 0;
+};
+
+void DocumentCommandsTest::init() {
+    f = std::make_unique<RunFixture>();
+    dir = std::make_unique<QTemporaryDir>();
+    suggested.clear();
+    savePath = dir->filePath(QStringLiteral("liste"));
+    quits = 0;
+    DocumentDialogs::setSaveProvider([this](const QString& name) {
+        suggested << name;
+        return savePath;
+    });
+    PlatformServices::setQuitHandler([this] { ++quits; });
+}
+
+void DocumentCommandsTest::cleanup() {
+    DocumentDialogs::setSaveProvider({});
+    DocumentDialogs::setOpenProvider({});
+    DocumentDialogs::setPrintProvider({});
+    PlatformServices::setQuitHandler({});
+    f.reset();
+    QCOMPARE(shownWindows(), QStringList());
+}
+
+void DocumentCommandsTest::fillList(int runs) {
+    for (int i = 0; i < runs; ++i) {
+        f->press(f->w->bt_depart());
+        f->after(1.25);
+        f->press(f->w->intermediaire());
+        f->after(2);
+        f->press(f->w->bt_depart());
+    }
+}
+
+void DocumentCommandsTest::savesTheListAsADocument() {
+    fillList(1);
+    const QList<QStringList> rows = f->rows();
+    const QDateTime moment = f->sources->wallClock();
+    answerPrompt(QStringLiteral("Course du dimanche"));
+    f->w->_FileSauver_Action();
+    QByteArray expected = RovuzuDocument::headerLine(WallClock::shortDateText(moment),
+                                                     WallClock::shortTimeText(moment))
+                              .toUtf8() +
+                          "\n" + QByteArray(61, '-') + "\nCourse du dimanche\n" +
+                          QByteArray(62, '-') + "\n";
+    for (const QStringList& row : rows)
+        expected += row.join(u'\t').toUtf8() + "\n";
+    QCOMPARE(contentsOf(savePath), expected);
+    QVERIFY(
+        contentsOf(savePath).startsWith("Tableau de chronom\xc3\xa9trage cr\xc3\xa9\xc3\xa9 le "));
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("Course du dimanche"));
+    QCOMPARE(V::no_sauvetage, 2);
+
+    // The next save proposes the confirmed comment.
+    whenModalShown([](QWidget* modal) {
+        auto* prompt = qobject_cast<fenetre_answer*>(modal);
+        QCOMPARE(prompt->EditField1()->toPlainText(), QStringLiteral("Course du dimanche"));
+        prompt->PushButton1()->click();
+    });
+    f->w->_FileSauver_Action();
+    QCOMPARE(V::no_sauvetage, 2);
+}
+
+void DocumentCommandsTest::suggestedNamesFollowTheSavesThatReturnedALocation() {
+    fillList(1);
+    for (int i = 0; i < 2; ++i) {
+        answerPrompt(QStringLiteral("c"));
+        f->w->_FileSauver_Action();
+    }
+    savePath.clear(); // the user cancels the save dialog
+    answerPrompt(QStringLiteral("annulé ensuite"));
+    f->w->_FileSauver_Action();
+    savePath = dir->filePath(QStringLiteral("x"));
+    answerPrompt(QStringLiteral("c"));
+    f->w->_FileSauver_Action();
+    QCOMPARE(suggested, (QStringList{"Document VekDuvida", "Document VekDuvida 2",
+                                     "Document VekDuvida 3", "Document VekDuvida 3"}));
+    QCOMPARE(DocumentCommands::suggestedDocumentName(12), QStringLiteral("Document VekDuvida 12"));
+}
+
+void DocumentCommandsTest::nothingToSave() {
+    QStringList messages;
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    QCOMPARE(messages, QStringList{QStringLiteral("Il n'y a rien à sauvegarder!")});
+    QVERIFY(suggested.isEmpty());
+    QCOMPARE(V::no_sauvetage, 1);
+}
+
+void DocumentCommandsTest::rowsAddedWhileTheDialogsAreOpenAreNotWritten() {
+    fillList(1);
+    const int rows = f->rows().size();
+    DocumentDialogs::setSaveProvider([this](const QString&) {
+        f->w->ListBox1()->rows()->addRow(QStringLiteral("arrivée pendant le dialogue"));
+        return savePath;
+    });
+    answerPrompt(QString());
+    f->w->_FileSauver_Action();
+    const RovuzuDocument::Contents back = RovuzuDocument::read(contentsOf(savePath));
+    QCOMPARE(int(back.rows.size()), rows);
+}
+
+void DocumentCommandsTest::failedSaveLeavesTheOldDocumentWhole() {
+    // A full disk, made with a file-size limit: the save fails part-way.
+    fillList(30);
+    const QByteArray old = "ancien document\n";
+    writeFile(savePath, old);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList messages;
+    answerPrompt(QStringLiteral("trop long pour le disque"));
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(
+                 QStringLiteral("Le document « liste » n'a pas pu être enregistré : ")),
+             qPrintable(messages[0]));
+    QCOMPARE(contentsOf(savePath), old);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("liste")});
+    QVERIFY(f->rows().size() > 0);
+}
+
+void DocumentCommandsTest::saveIntoAMissingFolderSaysWhy() {
+    fillList(1);
+    savePath = dir->filePath(QStringLiteral("absent/liste"));
+    QStringList messages;
+    answerPrompt(QStringLiteral("c"));
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains(QStringLiteral("« liste »")));
+    QVERIFY(!QFile::exists(savePath));
+}
+
+void DocumentCommandsTest::opensADocument() {
+    const QString path = dir->filePath(QStringLiteral("ancienne"));
+    writeFile(path, "Tableau\r\n" + QByteArray(61, '-') + "\r\nabc\r\n" + QByteArray(62, '-') +
+                        "\r\nTour 1\t0:01:00:00\t\r\nTour 2\t0:02:00:00\t+  0:01:00:00\r\n");
+    fillList(1);
+    const int run = V::no_de_chrono;
+    DocumentDialogs::setOpenProvider([path] { return path; });
+    f->w->_menfichierMenuouvrir_Action();
+    QCOMPARE(f->rows(), (QList<QStringList>{{"Tour 1", "0:01:00:00", ""},
+                                            {"Tour 2", "0:02:00:00", "+  0:01:00:00"}}));
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("abc\r"));
+    QCOMPARE(V::no_de_chrono, run);
+    // Cancelling the dialog changes nothing.
+    DocumentDialogs::setOpenProvider([] { return QString(); });
+    f->w->_menfichierMenuouvrir_Action();
+    QCOMPARE(f->rows().size(), 2);
+}
+
+void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "absent";
+    QTest::newRow("a folder") << "dossier";
+}
+
+void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone() {
+    QFETCH(QString, name);
+    QDir(dir->path()).mkdir(QStringLiteral("dossier"));
+    fillList(1);
+    V::Commentaire_encours = QStringLiteral("gardé");
+    const QList<QStringList> before = f->rows();
+    const QString path = dir->filePath(name);
+    DocumentDialogs::setOpenProvider([path] { return path; });
+    QStringList messages;
+    collectMessage(&messages);
+    f->w->_menfichierMenuouvrir_Action();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(
+                 QStringLiteral("Le document « %1 » n'a pas pu être ouvert : ").arg(name)),
+             qPrintable(messages[0]));
+    QCOMPARE(f->rows(), before);
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
+}
+
+void DocumentCommandsTest::quitting_data() {
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<int>("question");       // 1 "Quitter", 2 "Sauvegarder", 0 none shown
+    QTest::addColumn<QString>("prompt");     // "-" cancels the comment prompt
+    QTest::addColumn<bool>("dialogReturns"); // the save dialog returns a location
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("empty list: quits at once") << false << 0 << "" << true << true << false;
+    QTest::newRow("Quitter") << true << 1 << "" << true << true << false;
+    QTest::newRow("Sauvegarder, Annuler") << true << 2 << "-" << true << false << false;
+    QTest::newRow("Sauvegarder, dialog cancelled") << true << 2 << "c" << false << false << false;
+    QTest::newRow("Sauvegarder, saved") << true << 2 << "fin" << true << true << true;
+}
+
+void DocumentCommandsTest::quitting() {
+    QFETCH(bool, rows);
+    QFETCH(int, question);
+    QFETCH(QString, prompt);
+    QFETCH(bool, dialogReturns);
+    if (rows)
+        fillList(1);
+    V::Commentaire_encours = QStringLiteral("ancien");
+    if (!dialogReturns)
+        savePath.clear();
+    if (question) {
+        answerQuestion(question);
+        if (question == 2) {
+            // The prompt starts empty, unlike the save command's.
+            whenModalShown([prompt](QWidget* modal) {
+                auto* p = qobject_cast<fenetre_answer*>(modal);
+                QCOMPARE(p->EditField1()->toPlainText(), QString());
+                if (prompt == "-") {
+                    p->PushButton1()->click();
+                } else {
+                    p->EditField1()->setPlainText(prompt);
+                    p->PushButton2()->click();
+                }
+            });
+        }
+    }
+    f->w->_menfichieritemquitter_Action();
+    QTEST(quits == 1, "quits");
+    QTEST(QFile::exists(dir->filePath(QStringLiteral("liste"))), "written");
+    QCOMPARE(f->rows().isEmpty(), !rows);
+    if (QFile::exists(savePath))
+        QVERIFY(contentsOf(savePath).contains("\nfin\n"));
+}
+
+void DocumentCommandsTest::closingTheWindowIsTheQuitCommand() {
+    fillList(1);
+    answerQuestion(2);
+    answerPrompt(std::nullopt);
+    QCloseEvent close;
+    QApplication::sendEvent(f->w, &close);
+    QVERIFY(!close.isAccepted());
+    QCOMPARE(quits, 0);
+    QVERIFY(f->w->isVisible());
+    answerQuestion(1);
+    QCloseEvent again;
+    QApplication::sendEvent(f->w, &again);
+    QCOMPARE(quits, 1);
+}
+
+void DocumentCommandsTest::clearingTheList() {
+    QStringList messages;
+    collectMessage(&messages);
+    f->press(f->w->efface_liste());
+    QCOMPARE(messages, QStringList{QStringLiteral("La liste est déjà vide!")});
+
+    fillList(2);
+    const int rows = f->rows().size();
+    // "Annuler" is the default button: Return keeps the list.
+    whenModalShown([](QWidget* modal) {
+        auto* question = qobject_cast<fenetre_message*>(modal);
+        QCOMPARE(question->StaticText1()->text(), QStringLiteral("Vraiment effacer la liste?"));
+        QCOMPARE(question->PushButton1()->text(), QStringLiteral("Effacer la liste"));
+        QCOMPARE(question->PushButton2()->text(), QStringLiteral("Annuler"));
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    f->press(f->w->efface_liste());
+    QCOMPARE(f->rows().size(), rows);
+    QCOMPARE(V::no_de_chrono, 3);
+
+    answerQuestion(1);
+    f->press(f->w->efface_liste());
+    QVERIFY(f->rows().isEmpty());
+    QCOMPARE(V::no_de_chrono, 1);
+
+    // From the menu during a run: the list empties and the run goes on into it.
+    f->press(f->w->bt_depart());
+    QVERIFY(!f->w->efface_liste()->isEnabled());
+    answerQuestion(1);
+    f->w->menu()->item(QStringLiteral("EditClear"))->trigger();
+    QVERIFY(f->rows().isEmpty());
+    f->after(1);
+    f->press(f->w->intermediaire());
+    QCOMPARE(f->rows().size(), 1);
+    f->press(f->w->bt_depart());
+}
+
+void DocumentCommandsTest::removingOneRow() {
+    QStringList messages;
+    collectMessage(&messages);
+    f->w->menu()->item(QStringLiteral("meneditionitemeffacerlaligne"))->trigger();
+    QCOMPARE(messages, QStringList{QStringLiteral("Aucune ligne sélectionnée!")});
+    fillList(1);
+    const QList<QStringList> before = f->rows();
+    f->w->ListBox1()->setSelectedRow(1);
+    f->w->menu()->item(QStringLiteral("meneditionitemeffacerlaligne"))->trigger();
+    QList<QStringList> expected = before;
+    expected.removeAt(1);
+    QCOMPARE(f->rows(), expected);
+}
+
+void DocumentCommandsTest::editingCellsAfterADoubleClick() {
+    fillList(1);
+    ListBox* list = f->w->ListBox1();
+    const QModelIndex cell = list->rows()->index(1, 1);
+    QVERIFY(!(list->rows()->flags(cell) & Qt::ItemIsEditable));
+    const QPoint where = list->visualRect(cell).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+    QVERIFY(list->rows()->flags(cell) & Qt::ItemIsEditable);
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    QTRY_VERIFY(editor && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0:00:09:99"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(list->rows()->cell(1, 1), QStringLiteral("0:00:09:99"));
+    for (int column = 0; column < 3; ++column)
+        QVERIFY(!(list->rows()->flags(list->rows()->index(0, column)) & Qt::ItemIsEditable));
+}
+
+void DocumentCommandsTest::menus() {
+    Menu* menu = f->w->menu();
+    QCOMPARE(menu->fichier()->title(), QStringLiteral("Fichier"));
+    QCOMPARE(menu->edition()->title(), QStringLiteral("Edition"));
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"menfichierMenuouvrir", "Ouvrir une liste", "Ctrl+O", true},
+        {"FileSauver", "Sauver la liste", "Ctrl+S", true},
+        {"menfichierImprimer", "Imprimer la liste", "Ctrl+P", true},
+        {"menfichieritemquitter", "Quitter", "Ctrl+Q", true},
+        {"EditUndo", "Annuler", "Ctrl+Z", false},
+        {"EditCut", "Couper", "Ctrl+X", true},
+        {"EditCopy", "Copier", "Ctrl+C", true},
+        {"EditPaste", "Coller", "Ctrl+V", true},
+        {"EditClear", "Effacer la liste", "", true},
+        {"meneditionitemeffacerlaligne", "Effacer la ligne", "", true},
+        {"meneditionitempref", "Préférences...", "", true},
+        {"AppleAproposdeVekDuvida", "A propos de Vek Rovuzu", "", true},
+    };
+    for (const Item& item : items) {
+        QAction* action = menu->item(QString::fromLatin1(item.name));
+        QVERIFY2(action, item.name);
+        QCOMPARE(action->text(), QString::fromUtf8(item.caption));
+        QCOMPARE(action->shortcut().toString(), QString::fromLatin1(item.shortcut));
+        QCOMPARE(action->isEnabled(), item.enabled);
+    }
+    // Opening a menu enables the commands again, never "Annuler".
+    menu->item(QStringLiteral("FileSauver"))->setEnabled(false);
+    emit menu->fichier()->aboutToShow();
+    QVERIFY(menu->item(QStringLiteral("FileSauver"))->isEnabled());
+    QVERIFY(!menu->item(QStringLiteral("EditUndo"))->isEnabled());
+    QCOMPARE(menu->fichier()->actions().size(), 5);
+    QCOMPARE(menu->edition()->actions().size(), 10);
+}
+
+void DocumentCommandsTest::shortcutsRunTheirCommands() {
+    // Each shortcut is typed in the main window, made active again after every dialog.
+    auto type = [this](Qt::Key key) {
+        QApplication::setActiveWindow(f->w);
+        QTRY_COMPARE(QApplication::activeWindow(), f->w);
+        QTest::keyClick(f->w, key, Qt::ControlModifier);
+    };
+    QStringList messages;
+    collectMessage(&messages);
+    type(Qt::Key_S);
+    QCOMPARE(messages, QStringList{QStringLiteral("Il n'y a rien à sauvegarder!")});
+    bool asked = false;
+    DocumentDialogs::setOpenProvider([&asked] {
+        asked = true;
+        return QString();
+    });
+    type(Qt::Key_O);
+    QVERIFY(asked);
+    answerPrompt(std::nullopt);
+    type(Qt::Key_P);
+    QVERIFY(!ModalAnswers::instance().pending());
+    type(Qt::Key_Q);
+    QCOMPARE(quits, 1);
+}
+
+void DocumentCommandsTest::cutCopyPasteInTheCommentField() {
+    QLineEdit* field = f->w->Commentaire();
+    field->setText(QStringLiteral("tour rapide"));
+    field->setFocus();
+    QApplication::setActiveWindow(f->w);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->setSelection(0, 4);
+    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("tour"));
+    field->setSelection(4, 7);
+    f->w->menu()->item(QStringLiteral("EditCut"))->trigger();
+    QCOMPARE(field->text(), QStringLiteral("tour"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" rapide"));
+    field->setCursorPosition(0);
+    f->w->menu()->item(QStringLiteral("EditPaste"))->trigger();
+    QCOMPARE(field->text(), QStringLiteral(" rapidetour"));
+}
+
+QTEST_MAIN(DocumentCommandsTest)
+#include "tst_document_commands.moc"
