@@ -1,8 +1,8 @@
 // In-process costs: the time texts, and appending to and scrolling a long list.
+#include "app/startup_defaults.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
-#include "app/startup_defaults.h"
 #include "main_window/Window1.h"
 #include "main_window/list_box.h"
 

@@ -1,0 +1,116 @@
+// Document costs on a 100,000-row list: writing and reading the document (bytes and file),
+// appending one row, and printing 10,000 rows to PDF.
+#include "core/rovuzu_document.h"
+#include "core/row_list_model.h"
+#include "documents/document_files.h"
+#include "documents/printing.h"
+#include "main_window/list_box.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+std::vector<RovuzuDocument::Row> sampleRows(int count) {
+    std::vector<RovuzuDocument::Row> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QStringLiteral("Temps intermédiaire  %1:").arg(i),
+                        QStringLiteral("1:%1:%2:37")
+                            .arg(i / 60 % 60, 2, 10, QChar(u'0'))
+                            .arg(i % 60, 2, 10, QChar(u'0')),
+                        QStringLiteral("+  0:00:01:00")});
+    return rows;
+}
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
+static void SaveDocument(benchmark::State& state) {
+    const auto rows = sampleRows(static_cast<int>(state.range(0)));
+    const QString path = folder().filePath(QStringLiteral("liste"));
+    for (auto _ : state) {
+        const QByteArray bytes = RovuzuDocument::write(
+            RovuzuDocument::headerLine("14/03/2026", "09:26"), QStringLiteral("Commentaire"), rows);
+        benchmark::DoNotOptimize(DocumentFiles::writeWhole(path, bytes));
+    }
+}
+BENCHMARK(SaveDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void OpenDocument(benchmark::State& state) {
+    const auto rows = sampleRows(static_cast<int>(state.range(0)));
+    const QString path = folder().filePath(QStringLiteral("ouvrir"));
+    DocumentFiles::writeWhole(path, RovuzuDocument::write("h", "c", rows));
+    ListBox list;
+    list.resize(501, 167);
+    list.show();
+    for (auto _ : state) {
+        auto bytes = std::get<QByteArray>(DocumentFiles::readWhole(path));
+        RovuzuDocument::Contents contents = RovuzuDocument::read(bytes);
+        list.rows()->replaceAllRows(std::move(contents.rows));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(OpenDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void AppendOneRowToLongList(benchmark::State& state) {
+    ListBox list;
+    list.resize(501, 167);
+    std::vector<RovuzuDocument::Row> rows = sampleRows(100000);
+    list.rows()->replaceAllRows(rows);
+    list.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const int row = list.rows()->addRow(QStringLiteral("Temps intermédiaire  1:"));
+        list.rows()->setCell(row, 1, QStringLiteral("0:00:12:34"));
+        list.selectLastRow();
+        QApplication::processEvents(); // the repaint that follows
+        state.PauseTiming();
+        list.rows()->removeRowAt(row);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AppendOneRowToLongList)->Unit(benchmark::kMicrosecond);
+
+static void PrintToPdf(benchmark::State& state) {
+    RowListModel model;
+    model.replaceAllRows(sampleRows(static_cast<int>(state.range(0))));
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder().filePath(QStringLiteral("liste.pdf")));
+        printer.setResolution(72);
+        QPainter painter(&printer);
+        QFont font = painter.font();
+        font.setPointSize(12);
+        painter.setFont(font);
+        struct CountingGraphics : PainterGraphics {
+            using PainterGraphics::PainterGraphics;
+            int pages = 1;
+            void nextPage() override {
+                ++pages;
+                PainterGraphics::nextPage();
+            }
+        } graphics(painter, printer);
+        Module_impression::printList(defaultPageGeometry(), QStringLiteral("Commentaire"), model,
+                                     graphics);
+        painter.end();
+        pages = graphics.pages;
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(PrintToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
