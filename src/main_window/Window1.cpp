@@ -3,6 +3,7 @@
 #include "core/clock_sources.h"
 #include "main_window/edge_locks.h"
 #include "main_window/fonts.h"
+#include "main_window/help_tags.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
@@ -79,6 +80,7 @@ Window1::Window1() {
     m_heure->start();
     connectHandlers();
     AddMenuHandlers();
+    HelpTags::applyDesignTags(this);
 }
 
 void Window1::connectHandlers() {
@@ -142,10 +144,7 @@ void Window1::Event_EnableMenuItems() {
         m_menu->item(QString::fromLatin1(name))->setEnabled(true);
 }
 
-// The preferences dialog and the About window are not part of the program yet.
-bool Window1::_meneditionitempref_Action() {
-    return false;
-}
+// The About window is not part of the program yet.
 bool Window1::_AppleAproposdeVekDuvida_Action() {
     return false;
 }

@@ -1,0 +1,129 @@
+#include "app/pref_interm.h"
+
+#include "core/Variables_globales.h"
+#include "main_window/Window1.h"
+#include "main_window/fonts.h"
+#include "main_window/help_tags.h"
+#include "main_window/list_box.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QLabel* makeLabel(const QString& text, QWidget* parent, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(designFont(QStringLiteral("helvetica"), 12));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QFrame* makeSeparator(QWidget* parent, QRect geometry) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(geometry);
+    return line;
+}
+
+template <typename T> T* place(T* control, QRect geometry, const QFont& font) {
+    control->setGeometry(geometry);
+    control->setFont(font);
+    return control;
+}
+} // namespace
+
+pref_interm::pref_interm() {
+    setObjectName(QStringLiteral("pref_interm"));
+    setWindowTitle(QStringLiteral("Préférences"));
+    setModal(true);
+    setFixedSize(377, 359);
+    const QFont helvetica = designFont(QStringLiteral("Helvetica"), 12);
+    const QFont system = systemDesignFont(12);
+
+    m_StaticText1 = makeLabel(QStringLiteral("Entrez le texte désiré qui sera incrémenté à chaque "
+                                             "pression sur le bouton \"Intermédiaire\"."),
+                              this, {15, 9, 335, 49});
+    m_chaine_interm = place(new QLineEdit(this), {13, 50, 326, 22}, system);
+    m_Separator1 = makeSeparator(this, {13, 81, 326, 12});
+    m_StaticText2 =
+        makeLabel(QStringLiteral(
+                      "Entrez le message qui vous alertera lorsque le temps du Timer sera écoulé."),
+                  this, {15, 93, 335, 31});
+    m_timer_defaut = place(new QLineEdit(this), {15, 127, 326, 22}, system);
+    m_CheckBox1 = place(new QCheckBox(QStringLiteral("Demander chaque fois"), this),
+                        {46, 163, 236, 20}, helvetica);
+    m_Separator2 = makeSeparator(this, {13, 187, 326, 12});
+    m_CheckBox2 =
+        place(new QCheckBox(QStringLiteral("Voir écarts"), this), {46, 206, 122, 15}, helvetica);
+    m_Separator3 = makeSeparator(this, {15, 233, 326, 12});
+    m_CheckBox3 = place(new QCheckBox(QStringLiteral("Voir les tips (conseils en jaune)"), this),
+                        {46, 257, 236, 20}, helvetica);
+    m_PushButton3 =
+        place(new QPushButton(QStringLiteral("Par défaut"), this), {57, 315, 93, 20}, helvetica);
+    m_PushButton2 =
+        place(new QPushButton(QStringLiteral("Annuler"), this), {160, 315, 77, 20}, helvetica);
+    m_PushButton1 =
+        place(new QPushButton(QStringLiteral("OK"), this), {251, 315, 70, 20}, helvetica);
+    for (QCheckBox* box : {m_CheckBox1, m_CheckBox2, m_CheckBox3})
+        box->setChecked(true);
+    for (QPushButton* button : {m_PushButton3, m_PushButton2})
+        button->setAutoDefault(false);
+    m_PushButton1->setDefault(true);
+
+    connect(m_PushButton1, &QPushButton::clicked, this, &pref_interm::PushButton1_Action);
+    connect(m_PushButton2, &QPushButton::clicked, this, &pref_interm::PushButton2_Action);
+    connect(m_PushButton3, &QPushButton::clicked, this, &pref_interm::PushButton3_Action);
+    HelpTags::applyDesignTags(this);
+}
+
+void pref_interm::fillAndShow() {
+    m_chaine_interm->setText(Window1::instance()->preftexteligne().text());
+    m_timer_defaut->setText(Variables_globales::pref_texte_timer);
+    m_CheckBox1->setChecked(Variables_globales::demande_message_ou_pas);
+    show();
+    raise();
+    activateWindow();
+}
+
+void pref_interm::PushButton1_Action() {
+    namespace V = Variables_globales;
+    Window1* window = Window1::instance();
+    window->preftexteligne().setText(m_chaine_interm->text());
+    V::pref_texte_timer = m_timer_defaut->text();
+    V::demande_message_ou_pas = m_CheckBox1->isChecked();
+    if (m_CheckBox2->isChecked()) {
+        V::voir_ecarts = true;
+        window->ListBox1()->setColumnWidths(QStringLiteral("50%,25%,25%"));
+    } else {
+        V::voir_ecarts = false;
+        window->ListBox1()->setColumnWidths(QStringLiteral("75%,25%,0%"));
+    }
+    if (m_CheckBox3->isChecked()) {
+        V::pref_tips = true;
+        Methodes::active_helptags();
+    } else {
+        V::pref_tips = false;
+        Methodes::desactive_helptags();
+    }
+    hide();
+}
+
+void pref_interm::PushButton2_Action() {
+    hide();
+}
+
+void pref_interm::PushButton3_Action() {
+    m_chaine_interm->setText(QStringLiteral("Temps intermédiaire "));
+    m_timer_defaut->setText(QStringLiteral("Temps écoulé!"));
+}
+
+bool Window1::_meneditionitempref_Action() {
+    pref_interm::instance()->fillAndShow();
+    return false;
+}

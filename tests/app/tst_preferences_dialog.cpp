@@ -1,0 +1,170 @@
+#include "app/pref_interm.h"
+#include "main_window/help_tags.h"
+#include "main_window/little_arrows.h"
+#include "main_window/time_display_frame.h"
+#include "menus/Menu.h"
+#include "run_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace V = Variables_globales;
+
+namespace {
+const QString commentTag = QStringLiteral(
+    "Entrez dans cette zone un commentaire pour le prochain temps intermédiaire. Si vous laissez "
+    "vide,  le commentaire choisi dans les préférences sera utilisé.");
+const QString differencesTag = QStringLiteral(
+    "Vous choisissez à l’aide de cette case à cocher si les listes de temps doivent afficher les "
+    "écarts.");
+const QString departTag = QStringLiteral("Ce bouton fait démarrer le chronomètre ou le timer s'il "
+                                         "affiche \"Départ\", l'arrête s'il affiche \"Stop\".");
+const QString pauseTag = QStringLiteral("Ce bouton met le chronomètre en mode pause lorsqu'il "
+                                        "affiche \"Pause\", reprend le décompte lorsqu'il affiche "
+                                        "\"Reprendre\"");
+} // namespace
+
+class PreferencesDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { f = std::make_unique<RunFixture>(); }
+    void cleanup() {
+        pref_interm::instance()->hide();
+        f.reset();
+        QCOMPARE(shownWindows(), QStringList());
+    }
+
+    void openingFillsFromTheCurrentValues();
+    void okStoresEverything();
+    void differenceColumnFollowsTheSecondBox();
+    void cancelAndDefaults();
+    void helpTagsSwitchOffAndOnExactly();
+    void layout();
+
+private:
+    std::unique_ptr<RunFixture> f;
+};
+
+void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
+    f->w->preftexteligne().setText(QStringLiteral("Tour "));
+    V::pref_texte_timer = QStringLiteral("Pizza");
+    V::demande_message_ou_pas = false;
+    f->w->menu()->item(QStringLiteral("meneditionitempref"))->trigger();
+    pref_interm* d = pref_interm::instance();
+    QVERIFY(d->isVisible());
+    QVERIFY(d->isModal());
+    QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
+    QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));
+    QVERIFY(!d->CheckBox1()->isChecked());
+}
+
+void PreferencesDialogTest::okStoresEverything() {
+    f->w->_meneditionitempref_Action();
+    pref_interm* d = pref_interm::instance();
+    d->chaine_interm()->setText(QString());
+    d->timer_defaut()->setText(QStringLiteral("Sortir le gâteau"));
+    d->CheckBox1()->setChecked(true);
+    f->press(d->PushButton1());
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f->w->preftexteligne().text(), QString());
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Sortir le gâteau"));
+    QVERIFY(V::demande_message_ou_pas);
+    QVERIFY(V::voir_ecarts);
+    QVERIFY(V::pref_tips);
+    // The empty label is used as it is.
+    f->press(f->w->bt_depart());
+    f->press(f->w->intermediaire());
+    QCOMPARE(f->lastRow().first(), QStringLiteral(" 1:"));
+    f->press(f->w->bt_depart());
+    Demande_message_timer::instance()->hide();
+}
+
+void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
+    pref_interm* d = pref_interm::instance();
+    d->CheckBox2()->setChecked(false);
+    f->press(d->PushButton1());
+    QVERIFY(!V::voir_ecarts);
+    QCOMPARE(f->w->ListBox1()->columnWidths(), QStringLiteral("75%,25%,0%"));
+    QVERIFY(f->w->ListBox1()->isColumnHidden(2));
+    d->CheckBox2()->setChecked(true);
+    f->press(d->PushButton1());
+    QCOMPARE(f->w->ListBox1()->columnWidths(), QStringLiteral("50%,25%,25%"));
+    QVERIFY(!f->w->ListBox1()->isColumnHidden(2));
+}
+
+void PreferencesDialogTest::cancelAndDefaults() {
+    f->w->preftexteligne().setText(QStringLiteral("Tour "));
+    V::pref_texte_timer = QStringLiteral("Pizza");
+    f->w->_meneditionitempref_Action();
+    pref_interm* d = pref_interm::instance();
+    f->press(d->PushButton3());
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Temps intermédiaire "));
+    QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Temps écoulé!"));
+    d->CheckBox3()->setChecked(false);
+    f->press(d->PushButton2());
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f->w->preftexteligne().text(), QStringLiteral("Tour "));
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(f->w->bt_depart()->toolTip(), departTag);
+    // The next opening shows the stored texts, and the third box as it was left.
+    f->w->_meneditionitempref_Action();
+    QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
+    QVERIFY(!d->CheckBox3()->isChecked());
+    f->press(d->PushButton1());
+    QVERIFY(!V::pref_tips);
+    QCOMPARE(f->w->bt_depart()->toolTip(), QString());
+}
+
+void PreferencesDialogTest::helpTagsSwitchOffAndOnExactly() {
+    Window1* w = f->w;
+    pref_interm* d = pref_interm::instance();
+    const QString arrowsTag = w->LittleArrows1()->toolTip();
+    const QString thirdBoxTag = d->CheckBox3()->toolTip();
+    QVERIFY(arrowsTag.startsWith(QStringLiteral("Augmente ou diminue le timer")));
+    QVERIFY(!thirdBoxTag.isEmpty());
+    QCOMPARE(w->Commentaire()->toolTip(), commentTag);
+
+    Methodes::desactive_helptags();
+    Methodes::desactive_helptags();
+    const QList<QWidget*> switched{w->ListBox1(),    w->efface_liste(),  w->bt_depart(),
+                                   w->bt_pause(),    w->intermediaire(), w->reset(),
+                                   w->Commentaire(), w->RadioButton1(),  w->RadioButton2(),
+                                   w->Rectangle1(),  d->CheckBox1(),     d->CheckBox2()};
+    for (QWidget* control : switched)
+        QCOMPARE(control->toolTip(), QString());
+    QCOMPARE(w->LittleArrows1()->toolTip(), arrowsTag);
+    QCOMPARE(d->CheckBox3()->toolTip(), thirdBoxTag);
+    QVERIFY(!d->isVisible());
+
+    Methodes::active_helptags();
+    QCOMPARE(w->Commentaire()->toolTip(), commentTag);
+    QCOMPARE(d->CheckBox2()->toolTip(), differencesTag);
+    QCOMPARE(w->bt_depart()->toolTip(), departTag);
+    QCOMPARE(w->bt_pause()->toolTip(), pauseTag);
+    for (QWidget* control : switched)
+        QVERIFY(!control->toolTip().isEmpty());
+    QVERIFY(!d->isVisible());
+}
+
+void PreferencesDialogTest::layout() {
+    pref_interm* d = pref_interm::instance();
+    QCOMPARE(d->size(), QSize(377, 359));
+    QCOMPARE(d->chaine_interm()->geometry(), QRect(13, 50, 326, 22));
+    QCOMPARE(d->timer_defaut()->geometry(), QRect(15, 127, 326, 22));
+    QCOMPARE(d->CheckBox1()->text(), QStringLiteral("Demander chaque fois"));
+    QCOMPARE(d->CheckBox2()->text(), QStringLiteral("Voir écarts"));
+    QCOMPARE(d->CheckBox3()->text(), QStringLiteral("Voir les tips (conseils en jaune)"));
+    QCOMPARE(d->PushButton3()->geometry(), QRect(57, 315, 93, 20));
+    QCOMPARE(d->PushButton2()->geometry(), QRect(160, 315, 77, 20));
+    QCOMPARE(d->PushButton1()->geometry(), QRect(251, 315, 70, 20));
+    QVERIFY(d->PushButton1()->isDefault());
+    QVERIFY(d->CheckBox1()->isChecked() && d->CheckBox2()->isChecked() &&
+            d->CheckBox3()->isChecked());
+}
+
+QTEST_MAIN(PreferencesDialogTest)
+#include "tst_preferences_dialog.moc"
