@@ -13,7 +13,7 @@ measure() { # $1: idle|running
     if [ "$1" = running ]; then
         # Return presses the default button, "Départ".
         local window
-        window=$(xdotool search --sync --name '^Vek Rovuzu$' | head -n 1)
+        window=$(xdotool search --sync --onlyvisible --name '^Vek Rovuzu$' | head -n 1)
         xdotool windowfocus --sync "$window" key Return
         sleep 1
     fi

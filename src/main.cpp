@@ -1,6 +1,5 @@
+#include "app/appli.h"
 #include "app/application_state.h"
-#include "app/startup_defaults.h"
-#include "main_window/Window1.h"
 
 #include <QApplication>
 
@@ -8,8 +7,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vek Rovuzu"));
 
-    StartupDefaults::applyBuiltInStart();
-    Window1::instance()->show();
+    appli app;
+    if (!app.Open())
+        return 0;
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
 
     const int status = QApplication::exec();
     ApplicationState::resetToFreshStart();

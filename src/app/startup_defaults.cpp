@@ -1,27 +1,34 @@
 #include "app/startup_defaults.h"
 
+#include "app/pref_interm.h"
+#include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
+#include "core/numbers.h"
+#include "core/preferences_file.h"
 #include "main_window/Window1.h"
 #include "main_window/fonts.h"
+#include "main_window/help_tags.h"
 #include "main_window/idle_state.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace V = Variables_globales;
+
 namespace StartupDefaults {
 
-void applyBuiltInStart() {
-    namespace V = Variables_globales;
-    const QDateTime now = WallClock::now();
+void resetRunCounters() {
     V::no_de_chrono = 1;
     V::no_de_intermediaire = 1;
-    V::no_sauvetage = 1;
+}
 
+void applyStartCaptions(const QDateTime& now) {
     Window1* w = Window1::instance();
     w->GroupBox2()->setTitle(QStringLiteral("Etiquette pour le temps de départ"));
     w->StaticText3()->setText(WallClock::longDateText(now));
@@ -30,16 +37,62 @@ void applyBuiltInStart() {
     w->StaticText2()->setFont(designFont(QStringLiteral("helvetica"), 24));
     w->ListBox1()->rows()->setColumnAlignment(1, Qt::AlignRight);
     w->ListBox1()->rows()->setColumnAlignment(2, Qt::AlignRight);
+}
 
+void applyBuiltInPreferences() {
+    Window1* w = Window1::instance();
     w->Preference_vek_Timer().setText(QStringLiteral("300"));
     w->StaticText1().setText(QStringLiteral("300"));
     w->RadioButton1()->setChecked(true);
     w->LittleArrows1()->hide();
+    pref_interm* dialog = pref_interm::instance();
     V::demande_message_ou_pas = false;
+    dialog->CheckBox1()->setChecked(false);
     V::voir_ecarts = true;
+    dialog->CheckBox2()->setChecked(true);
     V::pref_texte_timer = QStringLiteral("Temps écoulé!");
     V::pref_tips = true;
+    dialog->CheckBox3()->setChecked(true);
+}
 
+void applyStoredPreferences(const PreferencesFile::Preferences& stored) {
+    Window1* w = Window1::instance();
+    pref_interm* dialog = pref_interm::instance();
+    V::demande_message_ou_pas = stored.askForAlertMessage;
+    dialog->CheckBox1()->setChecked(stored.askForAlertMessage);
+    V::voir_ecarts = stored.showDifferences;
+    dialog->CheckBox2()->setChecked(stored.showDifferences);
+    V::pref_tips = stored.showHelpTags;
+    dialog->CheckBox3()->setChecked(stored.showHelpTags);
+    if (stored.showHelpTags)
+        Methodes::active_helptags();
+    else
+        Methodes::desactive_helptags();
+    V::pref_texte_timer = stored.alertMessage;
+    w->Preference_vek_Timer().setText(stored.countdownSetting);
+    w->StaticText1().setText(stored.countdownSetting);
+    if (stored.chronometreMode) {
+        w->RadioButton1()->setChecked(true);
+        w->LittleArrows1()->hide();
+        V::mode_timer = false;
+    } else {
+        w->RadioButton2()->setChecked(true);
+        w->LittleArrows1()->show();
+        V::mode_timer = true;
+        // The display shows the setting the countdown will start from.
+        w->StaticText2()->setText(Methodes::regle_timer(
+            static_cast<double>(Numbers::wholeNumberAtStart(stored.countdownSetting))));
+    }
+    w->preftexteligne().setText(stored.intermediateLabel);
+}
+
+void applyBuiltInStart() {
+    const QDateTime now = WallClock::now();
+    resetRunCounters();
+    V::no_sauvetage = 1;
+    applyStartCaptions(now);
+    Window1::instance()->placeWindow(20, 50, 357, 520);
+    applyBuiltInPreferences();
     Methodes::etat_repos();
 }
 

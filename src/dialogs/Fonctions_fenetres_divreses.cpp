@@ -13,7 +13,8 @@ namespace Fonctions_fenetres_divreses {
 namespace {
 void setCommonParts(TwoButtonDialog* dialog, const QString& message, const QString& firstCaption,
                     const QString& secondCaption) {
-    dialog->StaticText1()->setText(message);
+    // Messages break their lines with carriage returns; the label breaks on line feeds.
+    dialog->StaticText1()->setText(QString(message).replace(u'\r', u'\n'));
     dialog->PushButton1()->setText(firstCaption);
     dialog->PushButton2()->setText(secondCaption);
 }

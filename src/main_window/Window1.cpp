@@ -245,6 +245,16 @@ void Window1::setTabOrder() {
         button->setFocusPolicy(Qt::StrongFocus);
 }
 
+void Window1::placeWindow(int left, int top, int height, int width) {
+    move(left, top);
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    resize(width, height + menuHeight);
+}
+
+QRect Window1::windowPlace() const {
+    return QRect(pos(), m_content->size());
+}
+
 void Window1::heure_Action() {
     m_StaticText4->setText(WallClock::longTimeText(WallClock::now()));
 }

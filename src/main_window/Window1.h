@@ -101,6 +101,11 @@ public:
 
     Menu* menu() const { return m_menu; }
 
+    // The window's place: left and top of its frame, and the size of its content area below
+    // the menu bar, which is what the window designs and the preferences measure.
+    void placeWindow(int left, int top, int height, int width);
+    QRect windowPlace() const;
+
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
 

@@ -162,8 +162,9 @@ void PreferencesDialogTest::layout() {
     QCOMPARE(d->PushButton2()->geometry(), QRect(160, 315, 77, 20));
     QCOMPARE(d->PushButton1()->geometry(), QRect(251, 315, 70, 20));
     QVERIFY(d->PushButton1()->isDefault());
-    QVERIFY(d->CheckBox1()->isChecked() && d->CheckBox2()->isChecked() &&
-            d->CheckBox3()->isChecked());
+    // As the start-up leaves them without a preferences file.
+    QVERIFY(!d->CheckBox1()->isChecked());
+    QVERIFY(d->CheckBox2()->isChecked() && d->CheckBox3()->isChecked());
 }
 
 QTEST_MAIN(PreferencesDialogTest)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/single_instance.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+// The welcome window, and later the About window: the picture with the version text. At
+// start-up a countdown of two 700 ms ticks hides it and shows the main window, idle; a
+// click hides it at any time.
+class Bienvenue : public QDialog, public SingleInstance<Bienvenue> {
+    Q_OBJECT
+public:
+    Bienvenue();
+
+    QLabel* StaticText2() const { return m_StaticText2; }
+    QLabel* Temporise() const { return m_Temporise; }
+    QTimer* Timer1() const { return m_Timer1; }
+
+    void Timer1_Action();
+
+    // The picture, loaded once; null when it cannot be read.
+    static const QPixmap& picture();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Open();
+
+    QLabel* m_StaticText2;
+    QLabel* m_Temporise;
+    QTimer* m_Timer1;
+};

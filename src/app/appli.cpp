@@ -1,0 +1,124 @@
+#include "app/appli.h"
+
+#include "app/Bienvenue.h"
+#include "app/font_check.h"
+#include "app/pref_interm.h"
+#include "app/startup_defaults.h"
+#include "core/Variables_globales.h"
+#include "core/clock_sources.h"
+#include "core/preferences_file.h"
+#include "dialogs/Fonctions_fenetres_divreses.h"
+#include "dialogs/fenetre_message.h"
+#include "dialogs/message_box.h"
+#include "documents/document_files.h"
+#include "main_window/Window1.h"
+#include "main_window/idle_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace V = Variables_globales;
+
+appli::appli(QObject* parent) : QObject(parent) {}
+
+QString appli::preferencesFilePath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(PreferencesFile::fileName);
+}
+
+bool appli::Open() {
+    const QDateTime now = WallClock::now();
+    StartupDefaults::resetRunCounters();
+
+    const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
+    if (!warning.isEmpty()) {
+        Fonctions_fenetres_divreses::type_message(warning, QStringLiteral("Quitter"),
+                                                  QStringLiteral("Continuer"), QString(), 3, 1);
+        if (!fenetre_message::instance()->OK)
+            return false;
+    }
+
+    V::no_sauvetage = 1;
+    StartupDefaults::applyStartCaptions(now);
+    Window1* window = Window1::instance();
+
+    // A preferences file that cannot be read counts as none: the defaults apply.
+    const QString path = preferencesFilePath();
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const PreferencesFile::Preferences stored = PreferencesFile::read(file.read(4096));
+        file.close();
+        V::coord_win1_left = stored.left;
+        V::coord_win1_top = stored.top;
+        V::coord_win1_hauteur = stored.height;
+        V::coord_win1_largeur = stored.width;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize size = screen->size();
+            if (size.height() < V::coord_win1_top || size.width() < V::coord_win1_left) {
+                V::coord_win1_top = size.height() - 200;
+                V::coord_win1_left = size.width() - 200;
+            }
+        }
+        window->placeWindow(V::coord_win1_left, V::coord_win1_top, V::coord_win1_hauteur,
+                            V::coord_win1_largeur);
+        pref_interm::instance();
+        StartupDefaults::applyStoredPreferences(stored);
+    } else {
+        window->placeWindow(20, 50, 357, 520);
+        StartupDefaults::applyBuiltInPreferences();
+    }
+    m_preferencesReady = true;
+
+    Methodes::etat_repos();
+    Bienvenue::instance()->show();
+    return true;
+}
+
+void appli::Close() {
+    if (!m_preferencesReady)
+        return;
+    Window1* window = Window1::instance();
+    const QRect place = window->windowPlace();
+    V::coord_win1_top = place.top();
+    V::coord_win1_left = place.left();
+    V::coord_win1_hauteur = place.height();
+    V::coord_win1_largeur = place.width();
+
+    PreferencesFile::Preferences p;
+    p.left = V::coord_win1_left;
+    p.top = V::coord_win1_top;
+    p.height = V::coord_win1_hauteur;
+    p.width = V::coord_win1_largeur;
+    p.askForAlertMessage = V::demande_message_ou_pas;
+    p.showDifferences = V::voir_ecarts;
+    p.showHelpTags = V::pref_tips;
+    p.alertMessage = V::pref_texte_timer;
+    p.countdownSetting = window->Preference_vek_Timer().text();
+    p.chronometreMode = window->RadioButton1()->isChecked();
+    p.intermediateLabel = window->preftexteligne().text();
+
+    const QString path = preferencesFilePath();
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString reason = DocumentFiles::writeWhole(path, PreferencesFile::write(p));
+    if (!reason.isEmpty())
+        showModalWarning(nullptr, QStringLiteral("Les préférences n'ont pas pu être enregistrées "
+                                                 "dans « %1 » : %2.")
+                                      .arg(path, reason));
+}
+
+bool appli::HandleAppleEvent(const QString& eventClass, const QString& eventID) {
+    // No system version to check here: the condition counts as met.
+    if (eventClass.compare(QStringLiteral("aevt"), Qt::CaseInsensitive) == 0 &&
+        eventID.compare(QStringLiteral("pref"), Qt::CaseInsensitive) == 0) {
+        pref_interm::instance()->fillAndShow();
+        return true;
+    }
+    return false;
+}
