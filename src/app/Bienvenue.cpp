@@ -78,3 +78,9 @@ void Bienvenue::paintEvent(QPaintEvent*) {
 void Bienvenue::mousePressEvent(QMouseEvent*) {
     hide();
 }
+
+bool Window1::_AppleAproposdeVekDuvida_Action() {
+    // Shown again as the About window: its countdown ran once, at start-up.
+    Bienvenue::instance()->show();
+    return false;
+}

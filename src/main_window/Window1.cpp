@@ -144,11 +144,6 @@ void Window1::Event_EnableMenuItems() {
         m_menu->item(QString::fromLatin1(name))->setEnabled(true);
 }
 
-// The About window is not part of the program yet.
-bool Window1::_AppleAproposdeVekDuvida_Action() {
-    return false;
-}
-
 Window1::~Window1() = default;
 
 void Window1::createControls() {
@@ -245,14 +240,18 @@ void Window1::setTabOrder() {
         button->setFocusPolicy(Qt::StrongFocus);
 }
 
-void Window1::placeWindow(int left, int top, int height, int width) {
-    move(left, top);
-    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(width, height + menuHeight);
+int Window1::menuBarHeight() const {
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
 }
 
+void Window1::placeWindow(int left, int top, int height, int width) {
+    move(left, top);
+    resize(width, height + menuBarHeight());
+}
+
+// From the window's own size, so it holds before the window is first shown too.
 QRect Window1::windowPlace() const {
-    return QRect(pos(), m_content->size());
+    return QRect(pos(), QSize(width(), height() - menuBarHeight()));
 }
 
 void Window1::heure_Action() {

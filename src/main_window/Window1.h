@@ -105,6 +105,7 @@ public:
     // the menu bar, which is what the window designs and the preferences measure.
     void placeWindow(int left, int top, int height, int width);
     QRect windowPlace() const;
+    int menuBarHeight() const;
 
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);

@@ -1,0 +1,293 @@
+#include "app/Bienvenue.h"
+#include "app/appli.h"
+#include "app/font_check.h"
+#include "app/pref_interm.h"
+#include "core/preferences_file.h"
+#include "dialogs/fenetre_message.h"
+#include "main_window/little_arrows.h"
+#include "menus/Menu.h"
+#include "run_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace V = Variables_globales;
+
+class AppliTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fontWarnings_data();
+    void fontWarnings();
+    void quitterInTheFontWarningEndsWithoutWritingPreferences();
+    void continuerStartsTheProgram();
+    void firstRunDefaultsAndFile();
+    void storedPreferencesComeBack();
+    void offScreenPlaceIsCorrected_data();
+    void offScreenPlaceIsCorrected();
+    void welcomeCountdownThenMainWindow();
+    void aboutShowsTheWindowWithoutCountdown();
+    void preferencesRequest();
+
+private:
+    QByteArray preferencesBytes() const;
+    void writePreferences(const PreferencesFile::Preferences& p);
+    std::unique_ptr<QTemporaryDir> config;
+    QStringList fonts;
+};
+
+void AppliTest::init() {
+    startFresh();
+    config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    fonts = {QStringLiteral("Nimbus Sans"), QStringLiteral("helvetica"), QStringLiteral("Courier")};
+    FontCheck::setInstalledNamesSource([this] { return fonts; });
+}
+
+void AppliTest::cleanup() {
+    FontCheck::setInstalledNamesSource({});
+    startFresh();
+    QCOMPARE(shownWindows(), QStringList());
+}
+
+QByteArray AppliTest::preferencesBytes() const {
+    QFile file(appli::preferencesFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void AppliTest::writePreferences(const PreferencesFile::Preferences& p) {
+    QFile file(appli::preferencesFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PreferencesFile::write(p));
+}
+
+void AppliTest::fontWarnings_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("warning");
+    const QString end =
+        QStringLiteral("\rSi vous voulez lancer VekDuvida malgré tout, cliquez sur \"Continuer\".");
+    QTest::newRow("none missing, any letter case") << QStringList{"HELVETICA", "courier"} << "";
+    QTest::newRow("Courier missing")
+        << QStringList{"Helvetica"}
+        << "La police \"Courier\" n'est pas installée. Certains problèmes d'affichage peuvent se "
+           "poser." +
+               end;
+    QTest::newRow("Helvetica missing")
+        << QStringList{"Courier"}
+        << "La police \"Helvetica\" n'est pas installée. Certains problèmes d'affichage peuvent "
+           "se poser." +
+               end;
+    QTest::newRow("both missing")
+        << QStringList{"DejaVu Sans"}
+        << "Les polices \"Helvetica\", \"Courier\" ne sont pas installées. Certains problèmes "
+           "d'affichage peuvent se poser." +
+               end;
+}
+
+void AppliTest::fontWarnings() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, warning);
+    QCOMPARE(FontCheck::missingFontsWarning(installed), warning);
+}
+
+void AppliTest::quitterInTheFontWarningEndsWithoutWritingPreferences() {
+    PreferencesFile::Preferences stored;
+    stored.left = 111;
+    stored.countdownSetting = QStringLiteral("90");
+    writePreferences(stored);
+    const QByteArray before = preferencesBytes();
+    fonts = {QStringLiteral("Helvetica")};
+    whenModalShown([](QWidget* modal) {
+        auto* question = qobject_cast<fenetre_message*>(modal);
+        QVERIFY(question->StaticText1()->text().contains(u'\n'));
+        QVERIFY(question->hasDefaultMark(question->PushButton1()));
+        QCOMPARE(question->PushButton1()->text(), QStringLiteral("Quitter"));
+        question->PushButton1()->click();
+    });
+    appli app;
+    QVERIFY(!app.Open());
+    app.Close();
+    QCOMPARE(preferencesBytes(), before);
+    QVERIFY(!Bienvenue::exists() || !Bienvenue::instance()->isVisible());
+}
+
+void AppliTest::continuerStartsTheProgram() {
+    fonts.clear();
+    whenModalShown(
+        [](QWidget* modal) { qobject_cast<fenetre_message*>(modal)->PushButton2()->click(); });
+    appli app;
+    QVERIFY(app.Open());
+    QVERIFY(Bienvenue::instance()->isVisible());
+    Bienvenue::instance()->hide();
+}
+
+void AppliTest::firstRunDefaultsAndFile() {
+    appli app;
+    QVERIFY(app.Open());
+    Window1* w = Window1::instance();
+    QVERIFY(!w->isVisible());
+    QVERIFY(Bienvenue::instance()->isVisible());
+    QCOMPARE(V::no_de_chrono, 1);
+    QCOMPARE(V::no_sauvetage, 1);
+    QCOMPARE(w->windowPlace(), QRect(20, 50, 520, 357));
+    QVERIFY(w->RadioButton1()->isChecked());
+    QVERIFY(w->LittleArrows1()->isHidden());
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Temps écoulé!"));
+    QVERIFY(!V::demande_message_ou_pas && V::voir_ecarts && V::pref_tips);
+    QVERIFY(w->bt_depart()->isDefault());
+    QVERIFY(!w->bt_pause()->isEnabled());
+    QVERIFY(!pref_interm::instance()->isVisible());
+    Bienvenue::instance()->hide();
+    app.Close();
+    // The first-run file, record by record.
+    auto record = [](const QByteArray& text) { return char(text.size()) + text; };
+    QCOMPARE(preferencesBytes(), record("20") + record("50") + record("357") + record("520") +
+                                     record("0") + record("1") + record("1") +
+                                     record("Temps \xc3\xa9\x63oul\xc3\xa9!") + record("300") +
+                                     record("1") +
+                                     record("Temps interm\xc3\xa9"
+                                            "diaire "));
+}
+
+void AppliTest::storedPreferencesComeBack() {
+    PreferencesFile::Preferences stored;
+    stored.left = 33;
+    stored.top = 44;
+    stored.height = 500;
+    stored.width = 580;
+    stored.askForAlertMessage = true;
+    stored.showDifferences = false;
+    stored.showHelpTags = false;
+    stored.alertMessage = QStringLiteral("Pizza");
+    stored.countdownSetting = QStringLiteral("90");
+    stored.chronometreMode = false;
+    stored.intermediateLabel = QString();
+    writePreferences(stored);
+    appli app;
+    QVERIFY(app.Open());
+    Window1* w = Window1::instance();
+    QCOMPARE(w->windowPlace(), QRect(33, 44, 580, 500));
+    QVERIFY(w->RadioButton2()->isChecked());
+    QVERIFY(!w->LittleArrows1()->isHidden());
+    QVERIFY(V::mode_timer);
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("90"));
+    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("90"));
+    QCOMPARE(w->StaticText2()->text(), QStringLiteral("0:01:30:00"));
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(w->preftexteligne().text(), QStringLiteral("Intermédiaire"));
+    QVERIFY(V::demande_message_ou_pas && !V::voir_ecarts && !V::pref_tips);
+    QVERIFY(pref_interm::instance()->CheckBox1()->isChecked());
+    QVERIFY(!pref_interm::instance()->CheckBox2()->isChecked());
+    QCOMPARE(w->bt_depart()->toolTip(), QString());
+    // The column widths wait for the preferences dialog.
+    QCOMPARE(w->ListBox1()->columnWidths(), QStringLiteral("50%,25%,25%"));
+    Bienvenue::instance()->hide();
+    app.Close();
+    const PreferencesFile::Preferences back = PreferencesFile::read(preferencesBytes());
+    QCOMPARE(back.left, 33);
+    QCOMPARE(back.top, 44);
+    QCOMPARE(back.height, 500);
+    QCOMPARE(back.width, 580);
+    QCOMPARE(back.chronometreMode, false);
+    QCOMPARE(back.alertMessage, QStringLiteral("Pizza"));
+    QCOMPARE(back.intermediateLabel, QStringLiteral("Intermédiaire"));
+}
+
+void AppliTest::offScreenPlaceIsCorrected_data() {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("top equal to the screen height: kept")
+        << QPoint(10, screen.height()) << QPoint(10, screen.height());
+    QTest::newRow("left beyond the width: both reset")
+        << QPoint(screen.width() + 1, 30) << QPoint(screen.width() - 200, screen.height() - 200);
+    QTest::newRow("negative: kept") << QPoint(-50, -20) << QPoint(-50, -20);
+}
+
+void AppliTest::offScreenPlaceIsCorrected() {
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, placed);
+    PreferencesFile::Preferences p;
+    p.left = stored.x();
+    p.top = stored.y();
+    p.height = 400;
+    p.width = 520;
+    p.chronometreMode = true;
+    writePreferences(p);
+    appli app;
+    QVERIFY(app.Open());
+    QCOMPARE(Window1::instance()->windowPlace().topLeft(), placed);
+    Bienvenue::instance()->hide();
+}
+
+void AppliTest::welcomeCountdownThenMainWindow() {
+    appli app;
+    QVERIFY(app.Open());
+    Bienvenue* welcome = Bienvenue::instance();
+    QCOMPARE(welcome->size(), QSize(478, 349));
+    QVERIFY(!Bienvenue::picture().isNull());
+    QCOMPARE(welcome->Temporise()->text(), QStringLiteral("2"));
+    // A click hides it at once; the main window still waits for the countdown.
+    QTest::mouseClick(welcome, Qt::LeftButton);
+    QVERIFY(!welcome->isVisible());
+    QVERIFY(!Window1::instance()->isVisible());
+    QVERIFY(welcome->Timer1()->isActive());
+    welcome->Timer1_Action();
+    QCOMPARE(welcome->Temporise()->text(), QStringLiteral("1"));
+    QVERIFY(!Window1::instance()->isVisible());
+    // The real timer ends the countdown.
+    QTRY_VERIFY_WITH_TIMEOUT(Window1::instance()->isVisible(), 5000);
+    QVERIFY(!welcome->Timer1()->isActive());
+    QVERIFY(!Window1::instance()->bt_pause()->isEnabled());
+    Window1::instance()->hide();
+}
+
+void AppliTest::aboutShowsTheWindowWithoutCountdown() {
+    RunFixture f;
+    f.press(f.w->bt_depart());
+    f.w->menu()->item(QStringLiteral("AppleAproposdeVekDuvida"))->trigger();
+    Bienvenue* about = Bienvenue::instance();
+    QVERIFY(about->isVisible());
+    about->Timer1()->stop(); // its start-up countdown, long over in the program
+    about->hide();
+    f.w->menu()->item(QStringLiteral("AppleAproposdeVekDuvida"))->trigger();
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->Timer1()->isActive());
+    QTest::mouseClick(about, Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+    // The timing went on untouched.
+    QCOMPARE(f.w->bt_depart()->text(), QStringLiteral("Stop"));
+    QVERIFY(f.w->bt_pause()->isEnabled());
+    f.press(f.w->bt_depart());
+}
+
+void AppliTest::preferencesRequest() {
+    RunFixture f;
+    appli app;
+    f.w->preftexteligne().setText(QStringLiteral("Tour "));
+    V::pref_texte_timer = QStringLiteral("Pizza");
+    QVERIFY(!app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")));
+    QVERIFY(!pref_interm::instance()->isVisible());
+    QVERIFY(app.HandleAppleEvent(QStringLiteral("AEVT"), QStringLiteral("Pref")));
+    pref_interm* d = pref_interm::instance();
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
+    // Asked again while open: filled again from the current values.
+    d->timer_defaut()->setText(QStringLiteral("pas enregistré"));
+    QVERIFY(app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")));
+    QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));
+    d->hide();
+}
+
+QTEST_MAIN(AppliTest)
+#include "tst_appli.moc"
