@@ -1,3 +1,4 @@
+#include "app/application_interface.h"
 #include "app/appli.h"
 #include "app/application_state.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     if (!app.Open())
         return 0;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
+    ApplicationInterface desktopInterface(app);
+    desktopInterface.registerOnSessionBus();
 
     const int status = QApplication::exec();
     ApplicationState::resetToFreshStart();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class appli;
+
+// The desktop's application interface on the D-Bus session bus: "preferences" asked through
+// ActivateAction opens the preferences dialog; Activate and Open bring the main window to the
+// front. Without a session bus the program runs on without it.
+class ApplicationInterface : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    static constexpr const char* applicationId = "org.vekrovuzu.VekRovuzu";
+    static constexpr const char* objectPath = "/org/vekrovuzu/VekRovuzu";
+
+    explicit ApplicationInterface(appli& application, QObject* parent = nullptr);
+
+    // Registers the name and the object; false (and nothing registered) when there is no
+    // session bus or the name is taken.
+    bool registerOnSessionBus();
+
+public slots:
+    void Activate(const QVariantMap& platformData);
+    void Open(const QStringList& uris, const QVariantMap& platformData);
+    void ActivateAction(const QString& actionName, const QVariantList& parameter,
+                        const QVariantMap& platformData);
+
+private:
+    appli& m_application;
+};
