@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real program under an X server (run through xvfb-run): the welcome
+# window comes first and the main window only after its countdown; Ctrl+Q with an empty list
+# quits at once with status 0 and writes the first-run preferences file byte for byte; a
+# second start restores what the first one stored.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+unset QT_QPA_PLATFORM
+prefs="$XDG_CONFIG_HOME/Pref Vek Rovuzu"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+wait_visible() { # name, seconds
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
+        local id; id=$(visible "$1")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+quit_with_ctrl_q() { # window id, pid
+    xdotool windowfocus --sync "$1" key ctrl+q
+    local deadline=$((SECONDS + 20))
+    while kill -0 "$2" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the program did not quit"
+        sleep 0.05
+    done
+    wait "$2" || fail "exit status $?"
+}
+record() { printf "\\$(printf '%03o' "${#1}")%s" "$1"; } # ASCII records only
+
+# --- first start on a fresh configuration folder
+"$program" & pid=$!
+wait_visible '^Bienvenue dans Vek Rovuzu$' 30 >/dev/null || fail "no welcome window"
+welcome_seen=$(date +%s%N)
+[ -z "$(visible '^Vek Rovuzu$')" ] || fail "main window shown with the welcome window"
+main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window"
+waited_ms=$(( ($(date +%s%N) - welcome_seen) / 1000000 ))
+[ "$waited_ms" -ge 1000 ] || fail "main window after ${waited_ms} ms, before the countdown's end"
+[ -z "$(visible '^Bienvenue dans Vek Rovuzu$')" ] || fail "welcome window still shown"
+quit_with_ctrl_q "$main" "$pid"
+
+expected=$work/expected
+{
+    record 20; record 50; record 357; record 520; record 0; record 1; record 1
+    printf '\017Temps \303\251coul\303\251!'
+    record 300; record 1
+    printf '\025Temps interm\303\251diaire '
+} > "$expected"
+cmp "$expected" "$prefs" || fail "first-run preferences file differs"
+
+# --- a stored Timer setup comes back, and is stored again as it was
+{
+    record 140; record 120; record 420; record 560; record 1; record 0; record 0
+    record Pizza; record 90; record 2; record 'Tour '
+} > "$prefs"
+cp "$prefs" "$work/stored"
+"$program" & pid=$!
+main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window on the second start"
+geometry=$(xdotool getwindowgeometry "$main")
+echo "$geometry" | grep -q 'Position: 140,120' || fail "window not restored: $geometry"
+quit_with_ctrl_q "$main" "$pid"
+cmp "$work/stored" "$prefs" || fail "the second run did not keep what it was given"
+echo "e2e start-up: all checks passed (main window ${waited_ms} ms after the welcome window)"
