@@ -1,6 +1,7 @@
-#include "app/application_interface.h"
 #include "app/appli.h"
+#include "app/application_interface.h"
 #include "app/application_state.h"
+#include "app/termination_signals.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     if (!app.Open())
         return 0;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
+    TerminationSignals::quitOnTermination(&app);
     ApplicationInterface desktopInterface(app);
     desktopInterface.registerOnSessionBus();
 

@@ -13,8 +13,7 @@ bool ApplicationInterface::registerOnSessionBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    if (!bus.registerObject(QString::fromLatin1(objectPath), this,
-                            QDBusConnection::ExportAllSlots))
+    if (!bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAllSlots))
         return false;
     if (!bus.registerService(QString::fromLatin1(applicationId))) {
         bus.unregisterObject(QString::fromLatin1(objectPath));

@@ -2,7 +2,7 @@
 # End-to-end checks of the real program under an X server (run through xvfb-run): the welcome
 # window comes first and the main window only after its countdown; Ctrl+Q with an empty list
 # quits at once with status 0 and writes the first-run preferences file byte for byte; a
-# second start restores what the first one stored.
+# second start restores what the first one stored; SIGTERM ends it as a quit does.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -65,4 +65,12 @@ geometry=$(xdotool getwindowgeometry "$main")
 echo "$geometry" | grep -q 'Position: 140,120' || fail "window not restored: $geometry"
 quit_with_ctrl_q "$main" "$pid"
 cmp "$work/stored" "$prefs" || fail "the second run did not keep what it was given"
+# --- ended by SIGTERM (a logout, a terminal): it still quits cleanly and keeps its preferences
+rm -f "$prefs"
+"$program" & pid=$!
+wait_visible '^Vek Rovuzu$' 30 >/dev/null || fail "no main window on the third start"
+kill -TERM "$pid"
+wait "$pid" || fail "exit status $? after SIGTERM"
+cmp "$expected" "$prefs" || fail "preferences not written after SIGTERM"
+
 echo "e2e start-up: all checks passed (main window ${waited_ms} ms after the welcome window)"
