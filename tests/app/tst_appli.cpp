@@ -28,6 +28,7 @@ private slots:
 
     void fontWarnings_data();
     void fontWarnings();
+    void systemFontsCountThroughTheFontConfiguration();
     void quitterInTheFontWarningEndsWithoutWritingPreferences();
     void continuerStartsTheProgram();
     void firstRunDefaultsAndFile();
@@ -97,6 +98,15 @@ void AppliTest::fontWarnings() {
     QFETCH(QStringList, installed);
     QFETCH(QString, warning);
     QCOMPARE(FontCheck::missingFontsWarning(installed), warning);
+}
+
+void AppliTest::systemFontsCountThroughTheFontConfiguration() {
+    // The set-up installs fonts-urw-base35: Helvetica and Courier map to Nimbus Sans and
+    // Nimbus Mono PS, so this machine gets no warning.
+    FontCheck::setInstalledNamesSource({});
+    const QStringList installed = FontCheck::installedNames();
+    QVERIFY2(FontCheck::missingFontsWarning(installed).isEmpty(), qPrintable(installed.join(", ")));
+    QVERIFY(!installed.contains(QStringLiteral("vek-rovuzu-no-such-font"), Qt::CaseInsensitive));
 }
 
 void AppliTest::quitterInTheFontWarningEndsWithoutWritingPreferences() {
