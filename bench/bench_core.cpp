@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 static void RunningTimeText(benchmark::State& state) {
     qint64 micros = 3'723'450'000;
     for (auto _ : state) {
@@ -85,11 +87,4 @@ static void DisplayTick(benchmark::State& state) {
 }
 BENCHMARK(DisplayTick)->ArgName("text_changes")->Arg(0)->Arg(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VEK_BENCHMARK_MAIN()

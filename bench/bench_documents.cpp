@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 namespace {
 std::vector<RovuzuDocument::Row> sampleRows(int count) {
     std::vector<RovuzuDocument::Row> rows;
@@ -106,11 +108,4 @@ static void PrintToPdf(benchmark::State& state) {
 }
 BENCHMARK(PrintToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VEK_BENCHMARK_MAIN()
