@@ -37,7 +37,7 @@ report() { # $1: idle|running
 }
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$binary"
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$binary"
 fi
 report idle
 report running

@@ -6,7 +6,7 @@ set -eu
 binary=${1:-build/vek-rovuzu}
 runs=()
 for _ in 1 2 3 4 5; do
-    kb=$(xvfb-run -a /usr/bin/time -v timeout -s TERM 3 "$binary" 2>&1 >/dev/null |
+    kb=$(xvfb-run -a -s "-noreset" /usr/bin/time -v timeout -s TERM 3 "$binary" 2>&1 >/dev/null |
          awk -F': ' '/Maximum resident/ {print $2}' || true)
     runs+=("$kb")
 done

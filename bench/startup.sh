@@ -7,7 +7,7 @@
 set -eu
 binary=$(realpath "${1:-build/vek-rovuzu}")
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" "$binary"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- bash "$0" "$binary"
 fi
 runs=10
 work=$(mktemp -d)
