@@ -5,21 +5,30 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusInterface>
+#include <QDBusMessage>
 
 ApplicationInterface::ApplicationInterface(appli& application, QObject* parent)
     : QObject(parent), m_application(application) {}
 
-bool ApplicationInterface::registerOnSessionBus() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+ApplicationInterface::Registration ApplicationInterface::registerOnSessionBus(QDBusConnection bus) {
     if (!bus.isConnected())
-        return false;
+        return Registration::NoSessionBus;
     if (!bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAllSlots))
-        return false;
+        return Registration::NoSessionBus;
     if (!bus.registerService(QString::fromLatin1(applicationId))) {
         bus.unregisterObject(QString::fromLatin1(objectPath));
-        return false;
+        return Registration::AlreadyRunning;
     }
-    return true;
+    return Registration::Registered;
+}
+
+bool ApplicationInterface::activateRunningInstance() {
+    QDBusInterface running(QString::fromLatin1(applicationId), QString::fromLatin1(objectPath),
+                           QStringLiteral("org.freedesktop.Application"),
+                           QDBusConnection::sessionBus());
+    const QDBusMessage reply = running.call(QStringLiteral("Activate"), QVariantMap());
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void ApplicationInterface::Activate(const QVariantMap&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
@@ -20,9 +21,12 @@ public:
 
     explicit ApplicationInterface(appli& application, QObject* parent = nullptr);
 
-    // Registers the name and the object; false (and nothing registered) when there is no
-    // session bus or the name is taken.
-    bool registerOnSessionBus();
+    enum class Registration { Registered, NoSessionBus, AlreadyRunning };
+    // Registers the name and the object. When another process of the same user holds the
+    // name, nothing is registered: that process is the one to use.
+    Registration registerOnSessionBus(QDBusConnection bus = QDBusConnection::sessionBus());
+    // Brings the main window of the process that holds the name to the front.
+    static bool activateRunningInstance();
 
 public slots:
     void Activate(const QVariantMap& platformData);

@@ -40,7 +40,7 @@ private slots:
         RunFixture f;
         appli app;
         ApplicationInterface desktop(app);
-        QVERIFY(desktop.registerOnSessionBus());
+        QCOMPARE(desktop.registerOnSessionBus(), ApplicationInterface::Registration::Registered);
         f.w->preftexteligne().setText(QStringLiteral("Tour "));
         V::pref_texte_timer = QStringLiteral("Pizza");
 
@@ -67,10 +67,16 @@ private slots:
         appli app;
         ApplicationInterface first(app);
         ApplicationInterface second(app);
-        QVERIFY(first.registerOnSessionBus());
-        QVERIFY(!second.registerOnSessionBus());
+        QCOMPARE(first.registerOnSessionBus(), ApplicationInterface::Registration::Registered);
+        // A second process has a connection of its own.
+        const QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
+        QCOMPARE(second.registerOnSessionBus(other),
+                 ApplicationInterface::Registration::AlreadyRunning);
+        QVERIFY(ApplicationInterface::activateRunningInstance());
         QDBusConnection::sessionBus().unregisterService(ApplicationInterface::applicationId);
         QDBusConnection::sessionBus().unregisterObject(ApplicationInterface::objectPath);
+        QDBusConnection::disconnectFromBus(QStringLiteral("second"));
         startFresh();
     }
 };

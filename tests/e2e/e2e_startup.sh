@@ -2,7 +2,8 @@
 # End-to-end checks of the real program under an X server (run through xvfb-run): the welcome
 # window comes first and the main window only after its countdown; Ctrl+Q with an empty list
 # quits at once with status 0 and writes the first-run preferences file byte for byte; a
-# second start restores what the first one stored; SIGTERM ends it as a quit does.
+# second start restores what the first one stored; SIGTERM ends it as a quit does; a start
+# while the program runs hands over to it (run on a session bus: dbus-run-session).
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -42,6 +43,10 @@ main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window"
 waited_ms=$(( ($(date +%s%N) - welcome_seen) / 1000000 ))
 [ "$waited_ms" -ge 1000 ] || fail "main window after ${waited_ms} ms, before the countdown's end"
 [ -z "$(visible '^Bienvenue dans Vek Rovuzu$')" ] || fail "welcome window still shown"
+# A second start hands over to the running program and ends with status 0.
+timeout 20 "$program" || fail "second start: exit status $?"
+[ "$(xdotool search --onlyvisible --name '^Vek Rovuzu$' | wc -l)" -eq 1 ] || fail "two main windows"
+kill -0 "$pid" || fail "the first program ended"
 quit_with_ctrl_q "$main" "$pid"
 
 expected=$work/expected
