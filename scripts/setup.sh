@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     qt6-translations-l10n fonts-urw-base35 fontconfig
     xvfb xauth xdotool imagemagick time
-    dbus-daemon dbus-bin libglib2.0-bin
+    dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
     libbenchmark-dev
 )
 

@@ -1,5 +1,6 @@
 // The run handlers of the main window: start and stop, the display tick and the end of a
 // countdown, intermediate times, pause and resume, reset and the idle state.
+#include "app/desktop_notification.h"
 #include "app/platform_services.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
@@ -214,6 +215,9 @@ void Window1::Timer3_Action() {
         m_efface_liste->setEnabled(true);
         m_bt_pause->setText(caption_pause);
         m_intermediaire->setEnabled(false);
+        // Someone working in another window learns of the end from the desktop too.
+        if (!isActiveWindow())
+            DesktopNotification::countdownEnded(pref_texte_timer);
         alerte_vek* alert = alerte_vek::instance();
         alert->StaticText1()->setText(pref_texte_timer);
         Demande_message_timer::instance()->hide();
