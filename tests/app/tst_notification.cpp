@@ -31,10 +31,13 @@ private slots:
         f.after(5);
         f.tick();
         QCOMPARE(f.beeps, 3);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 10000);
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject call = QJsonDocument::fromJson(file.readLine()).object();
+        // The server writes one whole line per call.
+        auto firstLine = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstLine().endsWith('\n'), 10000);
+        const QJsonObject call = QJsonDocument::fromJson(firstLine().trimmed()).object();
         QCOMPARE(call.value("summary").toString(), QStringLiteral("Vek Rovuzu"));
         QCOMPARE(call.value("app_name").toString(), QStringLiteral("Vek Rovuzu"));
         QCOMPARE(call.value("body").toString(),
