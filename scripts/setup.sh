@@ -9,7 +9,7 @@ packages=(
     qt6-translations-l10n fonts-urw-base35 fontconfig
     xvfb xauth xdotool imagemagick time
     dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
-    desktop-file-utils appstream
+    desktop-file-utils appstream at-spi2-core python3-pyatspi
     libbenchmark-dev
 )
 

@@ -32,6 +32,7 @@ Bienvenue::Bienvenue()
     // Below the visible area: it only holds the countdown.
     m_Temporise->setGeometry(175, 358, 100, 20);
 
+    setAccessibleName(QStringLiteral("Bienvenue dans Vek Rovuzu"));
     m_Timer1->setInterval(700);
     connect(m_Timer1, &QTimer::timeout, this, &Bienvenue::Timer1_Action);
     Open();

@@ -70,6 +70,8 @@ pref_interm::pref_interm() {
         place(new QPushButton(QStringLiteral("Annuler"), this), {160, 315, 77, 20}, helvetica);
     m_PushButton1 =
         place(new QPushButton(QStringLiteral("OK"), this), {251, 315, 70, 20}, helvetica);
+    m_chaine_interm->setAccessibleName(QStringLiteral("Texte du temps intermédiaire"));
+    m_timer_defaut->setAccessibleName(QStringLiteral("Message d'alerte du timer"));
     for (QCheckBox* box : {m_CheckBox1, m_CheckBox2, m_CheckBox3})
         box->setChecked(true);
     for (QPushButton* button : {m_PushButton3, m_PushButton2})

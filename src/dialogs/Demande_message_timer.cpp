@@ -39,6 +39,8 @@ Demande_message_timer::Demande_message_timer()
     m_PushButton2->setAutoDefault(false);
 
     m_EditField1->setGeometry(13, 51, 360, 22);
+    m_EditField1->setAccessibleName(QStringLiteral("Message d'alerte"));
+    m_Canvas1->setAccessibleName(QStringLiteral("Icône"));
     m_EditField1->setFont(helvetica);
 
     m_Canvas1->setGeometry(13, 5, 45, 41);

@@ -11,6 +11,7 @@ fenetre_answer::fenetre_answer()
     m_EditField1->setGeometry(13, 59, 298, 77);
     m_EditField1->setFont(systemDesignFont(12));
     m_EditField1->setTabChangesFocus(true);
+    m_EditField1->setAccessibleName(QStringLiteral("Commentaire du chronométrage"));
     m_EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeCommonControls({68, 11, 238, 57}, {64, 144, 119, 20}, {193, 144, 119, 20},
                         QStringLiteral("helvetica"));

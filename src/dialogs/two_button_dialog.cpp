@@ -25,6 +25,7 @@ TwoButtonDialog::TwoButtonDialog(QSize size)
         button->setAutoDefault(false);
         button->setProperty(defaultMarkProperty, false);
     }
+    m_Canvas1->setAccessibleName(QStringLiteral("Icône"));
     connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
 }

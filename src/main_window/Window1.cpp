@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -223,6 +224,20 @@ void Window1::createControls() {
     // so the controls they frame still take the clicks.
     m_GroupBox1->lower();
     m_GroupBox2->lower();
+
+    // What a screen reader says of the controls without a caption of their own; the time
+    // display's name is its text, so it reads what it shows.
+    m_Rectangle1->setAccessibleName(QStringLiteral("Affichage du temps"));
+    m_StaticText2->setAccessibleDescription(QStringLiteral("Temps du chronomètre ou du timer"));
+    m_LittleArrows1->setAccessibleName(QStringLiteral("Réglage du timer"));
+    m_LittleArrows1->upButton()->setAccessibleName(QStringLiteral("Augmenter le timer"));
+    m_LittleArrows1->downButton()->setAccessibleName(QStringLiteral("Diminuer le timer"));
+    m_ListBox1->setAccessibleName(QStringLiteral("Liste des temps"));
+    m_StaticText3->setAccessibleDescription(QStringLiteral("Date"));
+    m_StaticText4->setAccessibleDescription(QStringLiteral("Heure"));
+    m_Commentaire->setAccessibleName(QStringLiteral("Commentaire du prochain temps"));
+    m_content->setAccessibleName(QStringLiteral("Vek Rovuzu"));
+    m_menu->setAccessibleName(QStringLiteral("Barre de menus"));
 
     const QList<QWidget*> focusless{m_Rectangle1,  m_StaticText2, m_StaticText3,
                                     m_StaticText4, m_GroupBox1,   m_GroupBox2};
