@@ -23,7 +23,8 @@ void Menu::addSeparator(QMenu* menu, const QString& name) {
 }
 
 void Menu::Untitled1() {
-    m_fichier = addMenu(QStringLiteral("Fichier"));
+    // Alt+F and Alt+E open the menus from the keyboard.
+    m_fichier = addMenu(QStringLiteral("&Fichier"));
     m_fichier->setObjectName(QStringLiteral("UntitledMenu3"));
     addItem(m_fichier, QStringLiteral("menfichierMenuouvrir"), QStringLiteral("Ouvrir une liste"),
             QKeySequence(Qt::CTRL | Qt::Key_O), QAction::NoRole, false);
@@ -37,7 +38,7 @@ void Menu::Untitled1() {
 }
 
 void Menu::Untitled2() {
-    m_edition = addMenu(QStringLiteral("Edition"));
+    m_edition = addMenu(QStringLiteral("&Edition"));
     m_edition->setObjectName(QStringLiteral("UntitledMenu0"));
     addItem(m_edition, QStringLiteral("EditUndo"), QStringLiteral("Annuler"),
             QKeySequence(Qt::CTRL | Qt::Key_Z), QAction::NoRole, false);

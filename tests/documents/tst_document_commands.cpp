@@ -420,8 +420,8 @@ void DocumentCommandsTest::editingCellsAfterADoubleClick() {
 
 void DocumentCommandsTest::menus() {
     Menu* menu = f->w->menu();
-    QCOMPARE(menu->fichier()->title(), QStringLiteral("Fichier"));
-    QCOMPARE(menu->edition()->title(), QStringLiteral("Edition"));
+    QCOMPARE(menu->fichier()->title().remove(u'&'), QStringLiteral("Fichier"));
+    QCOMPARE(menu->edition()->title().remove(u'&'), QStringLiteral("Edition"));
     struct Item {
         const char* name;
         const char* caption;
