@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -80,6 +81,7 @@ Window1::Window1() {
     connect(m_heure, &QTimer::timeout, this, &Window1::heure_Action);
     m_heure->start();
     connectHandlers();
+    connectCountdownKeys();
     AddMenuHandlers();
     HelpTags::applyDesignTags(this);
 }
@@ -100,6 +102,24 @@ void Window1::connectHandlers() {
         const QModelIndex cell = m_ListBox1->currentIndex();
         ListBox1_CellAction(cell.row(), cell.column());
     });
+}
+
+void Window1::connectCountdownKeys() {
+    // The arrows take no keyboard focus; "+" and "-" (with Ctrl for minutes, Alt for hours)
+    // do what they do, whenever they can be clicked. A text field keeps its own "+" and "-".
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+        for (const bool up : {true, false}) {
+            auto* shortcut =
+                new QShortcut(QKeySequence(modifiers | (up ? Qt::Key_Plus : Qt::Key_Minus)), this);
+            connect(shortcut, &QShortcut::activated, this, [this, up] {
+                if (m_LittleArrows1->isVisible() && m_LittleArrows1->isEnabled())
+                    up ? LittleArrows1_Up() : LittleArrows1_Down();
+            });
+        }
+    }
 }
 
 void Window1::AddMenuHandlers() {

@@ -119,6 +119,7 @@ private:
     void createControls();
     void setTabOrder();
     void connectHandlers();
+    void connectCountdownKeys();
     void AddMenuHandlers();
 
     // Row helpers of the timing handlers.

@@ -1,6 +1,7 @@
 #include "app/Bienvenue.h"
 #include "app/appli.h"
 #include "app/font_check.h"
+#include "app/french_translation.h"
 #include "app/pref_interm.h"
 #include "core/preferences_file.h"
 #include "dialogs/fenetre_message.h"
@@ -38,6 +39,7 @@ private slots:
     void welcomeCountdownThenMainWindow();
     void aboutShowsTheWindowWithoutCountdown();
     void preferencesRequest();
+    void qtTextsInFrench();
 
 private:
     QByteArray preferencesBytes() const;
@@ -297,6 +299,11 @@ void AppliTest::preferencesRequest() {
     QVERIFY(app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")));
     QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));
     d->hide();
+}
+
+void AppliTest::qtTextsInFrench() {
+    QVERIFY(FrenchTranslation::install(qApp));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
 }
 
 QTEST_MAIN(AppliTest)

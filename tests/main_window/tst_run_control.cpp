@@ -39,6 +39,7 @@ private slots:
     void arrows_data();
     void arrows();
     void tickFollowsTheCounterOnly();
+    void countdownSettingFromTheKeyboard();
     void tickerSleepsOnlyThroughTicksThatChangeNothing_data();
     void tickerSleepsOnlyThroughTicksThatChangeNothing();
     void realTicksDriveTheDisplay();
@@ -584,6 +585,32 @@ void RunControlTest::arrows() {
     if (!message.isEmpty())
         QCOMPARE(messages.last(), message);
     QCOMPARE(messages.size(), f->beeps);
+}
+
+void RunControlTest::countdownSettingFromTheKeyboard() {
+    Window1* w = f->w;
+    f->chooseTimer(90);
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    w->bt_depart()->setFocus();
+    QTest::keyClick(w->bt_depart(), Qt::Key_Plus);
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("91"));
+    f->modifiers = Qt::ControlModifier;
+    QTest::keyClick(w->bt_depart(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    f->modifiers = Qt::NoModifier;
+    // The comment field keeps its characters.
+    w->Commentaire()->setFocus();
+    QTest::keyClick(w->Commentaire(), Qt::Key_Plus, Qt::NoModifier, 0);
+    QTest::keyClicks(w->Commentaire(), QStringLiteral("+"));
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    QVERIFY(w->Commentaire()->text().contains(u'+'));
+    // During a run the arrows are disabled, and so are the keys.
+    f->press(w->bt_depart());
+    w->bt_pause()->setFocus();
+    QTest::keyClick(w->bt_pause(), Qt::Key_Plus);
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    f->press(w->reset());
 }
 
 void RunControlTest::tickFollowsTheCounterOnly() {
