@@ -1,0 +1,147 @@
+#include "core/rovuzu_document.h"
+#include "dialogs/fenetre_answer.h"
+#include "documents/document_dialogs.h"
+#include "documents/printing.h"
+#include "main_window/run_ticker.h"
+#include "run_fixture.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void confirmPrompt() {
+    whenModalShown([](QWidget* modal) {
+        auto* prompt = qobject_cast<fenetre_answer*>(modal);
+        prompt->EditField1()->setPlainText(QStringLiteral("longue liste"));
+        prompt->PushButton2()->click();
+    });
+}
+} // namespace
+
+class LongRunsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { f = std::make_unique<RunFixture>(); }
+    void cleanup() {
+        DocumentDialogs::setSaveProvider({});
+        DocumentDialogs::setOpenProvider({});
+        DocumentDialogs::setPrintProvider({});
+        f.reset();
+    }
+
+    void chronometreRunOfAThousandHours() {
+        Window1* w = f->w;
+        f->press(w->bt_depart());
+        for (int hour = 1; hour <= 999; ++hour)
+            f->after(3600);
+        QCOMPARE(f->display(), QStringLiteral("999:00:00:00"));
+        f->sources->advanceSeconds(3599.994);
+        f->press(w->intermediaire());
+        QCOMPARE(f->lastRow()[1], QStringLiteral("999:59:59:99"));
+        f->after(0.006);
+        QCOMPARE(f->display(), QStringLiteral("1000:00:00:00"));
+        f->sources->advanceSeconds(0.5);
+        f->press(w->bt_depart());
+        const QList<QStringList> rows = f->rows();
+        const QStringList stop = rows.at(rows.size() - 3);
+        QCOMPARE(stop[1], QStringLiteral("1000:00:00:50"));
+        // 0.506 s from the intermediate time at 999:59:59.994 to the stop.
+        QCOMPARE(stop[2], QStringLiteral("+  0:00:00:51"));
+    }
+
+    void countdownOfNineHundredNinetyNineHours() {
+        Window1* w = f->w;
+        f->chooseTimer(3596400);
+        f->press(w->bt_depart());
+        QCOMPARE(f->lastRow()[1], QStringLiteral("999:00:00:00"));
+        f->after(0.01);
+        QCOMPARE(f->display(), QStringLiteral("998:59:59:00"));
+        for (int hour = 1; hour < 999; ++hour)
+            f->after(3600);
+        QCOMPARE(f->display(), QStringLiteral("0:59:59:00"));
+        f->after(3598.99); // one second left: the next tick ends the countdown
+        QVERIFY(w->Timer3()->isActive());
+        f->after(0.01);
+        QVERIFY(!w->Timer3()->isActive());
+        QCOMPARE(f->beeps, 3);
+        QCOMPARE(f->rows().at(f->rows().size() - 3)[0],
+                 QStringLiteral("Timer 2, temps écoulé à  ") + f->now());
+        alerte_vek::instance()->hide();
+    }
+
+    void aHundredThousandRowsSavedOpenedAndPrinted() {
+        QTemporaryDir dir;
+        RowListModel* rows = f->w->ListBox1()->rows();
+        std::vector<RowListModel::Row> many;
+        many.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            many.push_back({QStringLiteral("Temps intermédiaire  %1:").arg(i + 1),
+                            QStringLiteral("0:00:%1:00").arg(i % 60, 2, 10, QChar(u'0')),
+                            QStringLiteral("+  0:00:01:00")});
+        rows->replaceAllRows(many);
+        const QString path = dir.filePath(QStringLiteral("longue"));
+        DocumentDialogs::setSaveProvider([path](const QString&) { return path; });
+        confirmPrompt();
+        f->w->_FileSauver_Action();
+        rows->removeAllRows();
+        DocumentDialogs::setOpenProvider([path] { return path; });
+        f->w->_menfichierMenuouvrir_Action();
+        QCOMPARE(rows->count(), 100000);
+        QCOMPARE(rows->rowAt(99999), many.back());
+        QCOMPARE(Variables_globales::Commentaire_encours, QStringLiteral("longue liste\r"));
+
+        const QString pdf = dir.filePath(QStringLiteral("longue.pdf"));
+        DocumentDialogs::setPrintProvider([pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        confirmPrompt();
+        f->w->_menfichierImprimer_Action();
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.size() > 1000000);
+        rows->removeAllRows();
+    }
+
+    void memoryStaysFlatOverADayOfTicks() {
+        Window1* w = f->w;
+        f->press(w->bt_depart());
+        auto tickFor = [this](int seconds) {
+            for (int i = 0; i < seconds * 100; ++i) {
+                f->sources->advanceMicros(10000);
+                f->tick();
+            }
+        };
+        tickFor(3600);
+        QCoreApplication::processEvents();
+        const qint64 afterAnHour = residentKiB();
+        tickFor(23 * 3600);
+        QCoreApplication::processEvents();
+        const qint64 afterADay = residentKiB();
+        QCOMPARE(f->display(), QStringLiteral("24:00:00:00"));
+        qInfo("resident memory after 1 h of ticks: %lld KiB, after 24 h: %lld KiB", afterAnHour,
+              afterADay);
+        QVERIFY2(afterADay - afterAnHour < 2048, "memory grows with the ticks");
+        f->press(w->bt_depart());
+    }
+
+private:
+    std::unique_ptr<RunFixture> f;
+};
+
+QTEST_MAIN(LongRunsTest)
+#include "tst_long_runs.moc"
