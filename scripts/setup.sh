@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool imagemagick time
     dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
     desktop-file-utils appstream at-spi2-core python3-pyatspi
+    clang libclang-rt-14-dev
     libbenchmark-dev
 )
 
