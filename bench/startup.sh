@@ -19,7 +19,7 @@ first_window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -
 # One run: prints "milliseconds-to-first-window resident-KiB".
 measure() { # name, main-window title pattern ("" = first window), command...
     local name=$1 main=$2; shift 2
-    export XDG_CONFIG_HOME=$work/config-$name HOME=$work/home-$name
+    export XDG_CONFIG_HOME=$work/config-$name HOME=$work/home-$name XDG_STATE_HOME=$work/state-$name
     mkdir -p "$XDG_CONFIG_HOME" "$HOME"
     local start; start=$(now_ms)
     "$@" >/dev/null 2>&1 & local pid=$!

@@ -9,7 +9,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash "$0" "$binary" "$out"
 fi
 work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 "$binary" & pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 window=""

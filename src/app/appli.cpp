@@ -11,20 +11,71 @@
 #include "dialogs/fenetre_message.h"
 #include "dialogs/message_box.h"
 #include "documents/document_files.h"
+#include "documents/recovery_journal.h"
 #include "main_window/Window1.h"
 #include "main_window/idle_state.h"
+#include "main_window/list_box.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace V = Variables_globales;
 
 appli::appli(QObject* parent) : QObject(parent) {}
+
+appli::~appli() = default;
+
+void appli::recoverTheList() {
+    RowListModel* rows = Window1::instance()->ListBox1()->rows();
+    const QString path = RecoveryJournal::defaultPath();
+    if (auto recovered = RecoveryJournal::read(path); recovered && !recovered->empty()) {
+        m_recoveredRows = static_cast<int>(recovered->size());
+        rows->replaceAllRows(std::move(*recovered));
+        tellOfTheRecoveryOnceShown();
+    }
+    m_journal = std::make_unique<RecoveryJournal>(rows, path);
+    m_journal->start();
+}
+
+namespace {
+// Shows the recovery message once the main window has been shown.
+class RecoveryMessage : public QObject {
+public:
+    RecoveryMessage(int rows, QObject* parent) : QObject(parent), m_rows(rows) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QMessageBox box(
+                    QMessageBox::Information, QStringLiteral("Vek Rovuzu — liste récupérée"),
+                    QStringLiteral("Le programme ne s'était pas terminé normalement : la "
+                                   "liste des temps (%1 lignes) a été récupérée.")
+                        .arg(m_rows),
+                    QMessageBox::Ok, Window1::instance());
+                box.exec();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_rows;
+};
+} // namespace
+
+void appli::tellOfTheRecoveryOnceShown() {
+    Window1::instance()->installEventFilter(new RecoveryMessage(m_recoveredRows, this));
+}
 
 QString appli::preferencesFilePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -73,6 +124,7 @@ bool appli::Open() {
         StartupDefaults::applyBuiltInPreferences();
     }
     m_preferencesReady = true;
+    recoverTheList();
 
     Methodes::etat_repos();
     Bienvenue::instance()->show();
@@ -82,6 +134,9 @@ bool appli::Open() {
 void appli::Close() {
     if (!m_preferencesReady)
         return;
+    // A normal end: nothing to recover next time.
+    if (m_journal)
+        m_journal->discard();
     Window1* window = Window1::instance();
     const QRect place = window->windowPlace();
     V::coord_win1_top = place.top();

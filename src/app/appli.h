@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class RecoveryJournal;
 
 // The application object: the start-up, the close-time save of the preferences, and the
 // desktop's request to show the preferences.
@@ -9,6 +12,7 @@ class appli : public QObject {
     Q_OBJECT
 public:
     explicit appli(QObject* parent = nullptr);
+    ~appli() override;
 
     // The start-up. Returns false when the user chose "Quitter" in the font warning: the
     // program then ends with status 0 and writes no preferences.
@@ -23,6 +27,14 @@ public:
     // The preferences file in the user's configuration folder; "" when there is none.
     static QString preferencesFilePath();
 
+    // Rows got back from the journal of a run that did not end normally (0 when none).
+    int recoveredRows() const { return m_recoveredRows; }
+
 private:
+    void recoverTheList();
+    void tellOfTheRecoveryOnceShown();
+
     bool m_preferencesReady = false;
+    int m_recoveredRows = 0;
+    std::unique_ptr<RecoveryJournal> m_journal;
 };

@@ -5,15 +5,20 @@
 #include "app/pref_interm.h"
 #include "core/preferences_file.h"
 #include "dialogs/fenetre_message.h"
+#include "documents/recovery_journal.h"
+#include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 #include "menus/Menu.h"
 #include "run_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +45,7 @@ private slots:
     void aboutShowsTheWindowWithoutCountdown();
     void preferencesRequest();
     void qtTextsInFrench();
+    void listOfAnInterruptedRunIsRecovered();
 
 private:
     QByteArray preferencesBytes() const;
@@ -52,6 +58,7 @@ void AppliTest::init() {
     startFresh();
     config = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    qputenv("XDG_STATE_HOME", config->filePath(QStringLiteral("state")).toUtf8());
     fonts = {QStringLiteral("Nimbus Sans"), QStringLiteral("helvetica"), QStringLiteral("Courier")};
     FontCheck::setInstalledNamesSource([this] { return fonts; });
 }
@@ -304,6 +311,44 @@ void AppliTest::preferencesRequest() {
 void AppliTest::qtTextsInFrench() {
     QVERIFY(FrenchTranslation::install(qApp));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+}
+
+void AppliTest::listOfAnInterruptedRunIsRecovered() {
+    // A run that ended without quitting left its journal.
+    const QString journal = RecoveryJournal::defaultPath();
+    QVERIFY(journal.startsWith(config->path()));
+    QDir().mkpath(QFileInfo(journal).absolutePath());
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("A\tChronom\xc3\xa8tre 1, d\xc3\xa9part \xc3\xa0: 09:26:53\t0:00:00:00\t\n"
+               "A\tTemps interm\xc3\xa9"
+               "diaire  1:\t\t\nS\t1\t1\t0:00:01:50\n");
+    file.close();
+    appli app;
+    QVERIFY(app.Open());
+    QCOMPARE(app.recoveredRows(), 2);
+    RowListModel* rows = Window1::instance()->ListBox1()->rows();
+    QCOMPARE(rows->count(), 2);
+    QCOMPARE(rows->cell(1, 1), QStringLiteral("0:00:01:50"));
+    // Once the main window is shown, one message with one button says so.
+    QString said;
+    whenModalShown([&said](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        said = box->text();
+        QCOMPARE(box->buttons().size(), 1);
+        box->buttons().first()->click();
+    });
+    Bienvenue::instance()->hide();
+    Window1::instance()->show();
+    QTRY_VERIFY(!said.isEmpty());
+    QVERIFY(said.contains(QStringLiteral("2 lignes")));
+    // The journal goes on with the recovered list, and a normal end removes it.
+    rows->addRow(QStringLiteral("après"));
+    QCOMPARE(RecoveryJournal::read(journal)->size(), size_t(3));
+    app.Close();
+    QVERIFY(!QFile::exists(journal));
+    Window1::instance()->hide();
 }
 
 QTEST_MAIN(AppliTest)

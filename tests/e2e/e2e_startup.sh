@@ -3,12 +3,13 @@
 # window comes first and the main window only after its countdown; Ctrl+Q with an empty list
 # quits at once with status 0 and writes the first-run preferences file byte for byte; a
 # second start restores what the first one stored; SIGTERM ends it as a quit does; a start
-# while the program runs hands over to it (run on a session bus: dbus-run-session).
+# while the program runs hands over to it (run on a session bus: dbus-run-session); a start
+# after kill -9 gets the list back.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 unset QT_QPA_PLATFORM
 prefs="$XDG_CONFIG_HOME/Pref Vek Rovuzu"
 
@@ -77,5 +78,30 @@ wait_visible '^Vek Rovuzu$' 30 >/dev/null || fail "no main window on the third s
 kill -TERM "$pid"
 wait "$pid" || fail "exit status $? after SIGTERM"
 cmp "$expected" "$prefs" || fail "preferences not written after SIGTERM"
+
+# --- killed mid-run (kill -9): the next start gets the recorded times back and says so
+"$program" & pid=$!
+main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window before the crash"
+xdotool windowfocus --sync "$main" key Return   # Départ
+sleep 1.2
+xdotool windowfocus --sync "$main" key Return   # Intermédiaire
+sleep 0.5
+journal=$XDG_STATE_HOME/vek-rovuzu/liste-en-cours
+[ "$(grep -c '^A' "$journal")" -ge 2 ] || fail "the journal does not hold the rows"
+kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+"$program" & pid=$!
+box=$(wait_visible '^Vek Rovuzu — liste récupérée$' 30) || fail "no recovery message"
+xdotool windowfocus --sync "$box" key Return
+main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window after the recovery"
+# The list holds rows: Ctrl+Q asks whether to save; Escape answers "Quitter".
+xdotool windowfocus --sync "$main" key ctrl+q
+deadline=$((SECONDS + 20))
+while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not quit after the recovery"
+    xdotool key Escape 2>/dev/null || true   # once the question is up, it answers it
+    sleep 0.3
+done
+wait "$pid" || fail "exit status $? after the recovery"
+[ ! -e "$journal" ] || fail "the journal was not removed by a normal quit"
 
 echo "e2e start-up: all checks passed (main window ${waited_ms} ms after the welcome window)"
