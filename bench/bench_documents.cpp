@@ -4,6 +4,7 @@
 #include "core/row_list_model.h"
 #include "documents/document_files.h"
 #include "documents/printing.h"
+#include "documents/recovery_journal.h"
 #include "main_window/list_box.h"
 
 #include <QApplication>
@@ -77,6 +78,21 @@ static void AppendOneRowToLongList(benchmark::State& state) {
     }
 }
 BENCHMARK(AppendOneRowToLongList)->Unit(benchmark::kMicrosecond);
+
+// What the crash-recovery journal adds to recording one row (a row, then its time cell),
+// synced to the disk, on a short list and on a 100,000-row one.
+static void RecordRowWithJournal(benchmark::State& state) {
+    RowListModel model;
+    model.replaceAllRows(sampleRows(static_cast<int>(state.range(0))));
+    RecoveryJournal journal(&model, folder().filePath(QStringLiteral("journal")));
+    journal.start();
+    for (auto _ : state) {
+        const int row = model.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        model.setCell(row, 1, QStringLiteral("0:00:12:34"));
+    }
+    journal.discard();
+}
+BENCHMARK(RecordRowWithJournal)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void PrintToPdf(benchmark::State& state) {
     RowListModel model;

@@ -46,6 +46,7 @@ private slots:
     void preferencesRequest();
     void qtTextsInFrench();
     void listOfAnInterruptedRunIsRecovered();
+    void unwritableFoldersAreSaidAndLoseNothing();
 
 private:
     QByteArray preferencesBytes() const;
@@ -349,6 +350,31 @@ void AppliTest::listOfAnInterruptedRunIsRecovered() {
     app.Close();
     QVERIFY(!QFile::exists(journal));
     Window1::instance()->hide();
+}
+
+void AppliTest::unwritableFoldersAreSaidAndLoseNothing() {
+    // Configuration and state "folders" that are files: nothing can be created in them.
+    const QString blocker = config->filePath(QStringLiteral("un-fichier"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_CONFIG_HOME", (blocker + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_STATE_HOME", (blocker + QStringLiteral("/state")).toUtf8());
+    appli app;
+    QVERIFY(app.Open()); // defaults, and the program runs without its journal
+    Window1::instance()->ListBox1()->rows()->addRow(QStringLiteral("gardée à l'écran"));
+    Bienvenue::instance()->hide();
+    QString said;
+    whenModalShown([&said](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        said = box->text();
+        box->buttons().first()->click();
+    });
+    app.Close();
+    QVERIFY2(said.startsWith(QStringLiteral("Les préférences n'ont pas pu être enregistrées")),
+             qPrintable(said));
+    QCOMPARE(Window1::instance()->ListBox1()->rows()->count(), 1);
 }
 
 QTEST_MAIN(AppliTest)
