@@ -118,6 +118,9 @@ private slots:
     }
 
     void memoryStaysFlatOverADayOfTicks() {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer keeps freed memory in quarantine: resident memory says nothing");
+#endif
         Window1* w = f->w;
         f->press(w->bt_depart());
         auto tickFor = [this](int seconds) {
