@@ -8,7 +8,7 @@ seconds=${1:-60}
 for tool in clang++; do command -v $tool >/dev/null || { echo "needs clang and libclang-rt-14-dev"; exit 1; }; done
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j 2 >/dev/null
-for target in document_reader preferences_reader; do
+for target in document_reader preferences_reader journal_reader; do
     corpus=$(mktemp -d)
     seeds=fuzz/corpus/${target%_reader}
     [ "$target" = document_reader ] && seeds=fuzz/corpus/document

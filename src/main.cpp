@@ -10,6 +10,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vek Rovuzu"));
     FrenchTranslation::install(&application);
+    // The program ends through its quit command, a signal or the end of the session; closing
+    // or hiding a window (the welcome window before the main one is shown) never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     appli app;
     // One program per user: a second start brings the first one's window to the front and
@@ -20,10 +23,11 @@ int main(int argc, char* argv[]) {
         ApplicationInterface::activateRunningInstance();
         return 0;
     }
+    // From the start on: a signal during the start-up's questions ends the program too.
+    TerminationSignals::quitOnTermination(&app, [&app] { app.endWithoutAsking(); });
     if (!app.Open())
         return 0;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
-    TerminationSignals::quitOnTermination(&app);
 
     const int status = QApplication::exec();
     ApplicationState::resetToFreshStart();

@@ -5,6 +5,7 @@
 #include "main_window/fonts.h"
 #include "main_window/idle_state.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -77,6 +78,15 @@ void Bienvenue::paintEvent(QPaintEvent*) {
 }
 
 void Bienvenue::mousePressEvent(QMouseEvent*) {
+    hide();
+}
+
+void Bienvenue::reject() {
+    hide();
+}
+
+void Bienvenue::closeEvent(QCloseEvent* event) {
+    event->ignore();
     hide();
 }
 

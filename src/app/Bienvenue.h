@@ -24,9 +24,14 @@ public:
     // The picture, loaded once; null when it cannot be read.
     static const QPixmap& picture();
 
+    // Escape hides the window as a click does; the countdown, if running, goes on.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A close request (the window manager, Alt+F4) only hides it: it never ends the program.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Open();

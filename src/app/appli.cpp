@@ -2,6 +2,7 @@
 
 #include "app/Bienvenue.h"
 #include "app/font_check.h"
+#include "app/platform_services.h"
 #include "app/pref_interm.h"
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
@@ -25,12 +26,55 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdio>
 
 namespace V = Variables_globales;
 
-appli::appli(QObject* parent) : QObject(parent) {}
+appli::appli(QObject* parent) : QObject(parent) {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    // A logout may end the program without a Quit event: what it would write is written now.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] {
+            if (m_preferencesReady && !m_ended)
+                writePreferences(ReportTo::StandardError);
+        });
+}
 
 appli::~appli() = default;
+
+namespace {
+// Runs the action once the main window is on screen (at once when it already is), so that a
+// message at start-up comes after the welcome window, in front of the main window.
+class WhenMainWindowShown : public QObject {
+public:
+    WhenMainWindowShown(std::function<void()> action, QObject* parent)
+        : QObject(parent), m_action(std::move(action)) {
+        if (Window1::instance()->isVisible())
+            runSoon();
+        else
+            Window1::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            runSoon();
+        }
+        return false;
+    }
+
+private:
+    void runSoon() {
+        QTimer::singleShot(0, this, [this] {
+            m_action();
+            deleteLater();
+        });
+    }
+    std::function<void()> m_action;
+};
+} // namespace
 
 void appli::recoverTheList() {
     RowListModel* rows = Window1::instance()->ListBox1()->rows();
@@ -41,40 +85,49 @@ void appli::recoverTheList() {
         tellOfTheRecoveryOnceShown();
     }
     m_journal = std::make_unique<RecoveryJournal>(rows, path);
-    m_journal->start();
+    connect(m_journal.get(), &RecoveryJournal::failed, this,
+            [this](const QString& reason) { tellTheListIsNotProtected(reason); });
+    if (!m_journal->start())
+        tellTheListIsNotProtected(m_journal->failureReason());
 }
 
-namespace {
-// Shows the recovery message once the main window has been shown.
-class RecoveryMessage : public QObject {
-public:
-    RecoveryMessage(int rows, QObject* parent) : QObject(parent), m_rows(rows) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                QMessageBox box(
-                    QMessageBox::Information, QStringLiteral("Vek Rovuzu — liste récupérée"),
-                    QStringLiteral("Le programme ne s'était pas terminé normalement : la "
-                                   "liste des temps (%1 lignes) a été récupérée.")
-                        .arg(m_rows),
-                    QMessageBox::Ok, Window1::instance());
-                box.exec();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    int m_rows;
-};
-} // namespace
-
 void appli::tellOfTheRecoveryOnceShown() {
-    Window1::instance()->installEventFilter(new RecoveryMessage(m_recoveredRows, this));
+    const int rows = m_recoveredRows;
+    new WhenMainWindowShown(
+        [rows] {
+            QMessageBox box(QMessageBox::Information,
+                            QStringLiteral("Vek Rovuzu — liste récupérée"),
+                            QStringLiteral("Le programme ne s'était pas terminé normalement : la "
+                                           "liste des temps (%1 lignes) a été récupérée.")
+                                .arg(rows),
+                            QMessageBox::Ok, Window1::instance());
+            box.exec();
+        },
+        this);
+}
+
+void appli::tellTheListIsNotProtected(const QString& reason) {
+    if (m_toldNotProtected)
+        return;
+    m_toldNotProtected = true;
+    const QString text =
+        QStringLiteral("La liste des temps n'est pas protégée contre un arrêt brutal du "
+                       "programme : le fichier « %1 » n'a pas pu être écrit (%2). Pensez à "
+                       "sauver la liste.")
+            .arg(RecoveryJournal::defaultPath(), reason);
+    // Not modal: a timing that runs goes on, and its buttons stay usable.
+    new WhenMainWindowShown(
+        [text] {
+            auto* box = new QMessageBox(QMessageBox::Warning,
+                                        QStringLiteral("Vek Rovuzu — liste non protégée"), text,
+                                        QMessageBox::Ok, Window1::instance());
+            box->setTextFormat(Qt::PlainText);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            box->setObjectName(QStringLiteral("listeNonProtegee"));
+            box->show();
+        },
+        this);
 }
 
 QString appli::preferencesFilePath() {
@@ -89,7 +142,8 @@ bool appli::Open() {
     const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
     if (!warning.isEmpty()) {
         Fonctions_fenetres_divreses::type_message(warning, QStringLiteral("Quitter"),
-                                                  QStringLiteral("Continuer"), QString(), 3, 1);
+                                                  QStringLiteral("Continuer"), QString(), 3, 1,
+                                                  EscapeAnswer::SecondButton);
         if (!fenetre_message::instance()->OK)
             return false;
     }
@@ -132,11 +186,35 @@ bool appli::Open() {
 }
 
 void appli::Close() {
-    if (!m_preferencesReady)
+    if (!m_preferencesReady || m_ended)
         return;
-    // A normal end: nothing to recover next time.
+    m_ended = true;
+    // The quit went through the offer to save: nothing to recover next time.
     if (m_journal)
         m_journal->discard();
+    writePreferences(ReportTo::MessageBox);
+}
+
+void appli::endWithoutAsking() {
+    if (!m_ended && m_preferencesReady) {
+        m_ended = true;
+        writePreferences(ReportTo::StandardError);
+        // Rows on screen stay in the journal for the next start; an empty list leaves none.
+        if (m_journal && Window1::instance()->ListBox1()->rows()->count() == 0)
+            m_journal->discard();
+    }
+    PlatformServices::endProcessNow();
+}
+
+bool appli::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        endWithoutAsking();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void appli::writePreferences(ReportTo reportTo) {
     Window1* window = Window1::instance();
     const QRect place = window->windowPlace();
     V::coord_win1_top = place.top();
@@ -162,10 +240,15 @@ void appli::Close() {
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString reason = DocumentFiles::writeWhole(path, PreferencesFile::write(p));
-    if (!reason.isEmpty())
-        showModalWarning(nullptr, QStringLiteral("Les préférences n'ont pas pu être enregistrées "
-                                                 "dans « %1 » : %2.")
-                                      .arg(path, reason));
+    if (reason.isEmpty())
+        return;
+    const QString text = QStringLiteral("Les préférences n'ont pas pu être enregistrées "
+                                        "dans « %1 » : %2.")
+                             .arg(path, reason);
+    if (reportTo == ReportTo::MessageBox)
+        showModalWarning(nullptr, text);
+    else
+        std::fprintf(stderr, "vek-rovuzu: %s\n", text.toLocal8Bit().constData());
 }
 
 bool appli::HandleAppleEvent(const QString& eventClass, const QString& eventID) {

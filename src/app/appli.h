@@ -17,9 +17,16 @@ public:
     // The start-up. Returns false when the user chose "Quitter" in the font warning: the
     // program then ends with status 0 and writes no preferences.
     bool Open();
-    // Writes the preferences file whole; does nothing when the start-up did not get as far as
-    // the preferences.
+    // The close-time steps of a quit through the quit command: writes the preferences file
+    // whole (a failure is told in a message box) and removes the crash-recovery journal, since
+    // the quit went through the offer to save. Does nothing when the start-up did not get as
+    // far as the preferences, or when the program already ended without asking.
     void Close();
+    // Ends the program without a question, for a termination signal or the end of the
+    // desktop session, even while a dialog is open: writes the preferences (a failure goes to
+    // standard error), keeps the journal when the list holds rows, so that the next start gets
+    // them back, and ends the process at once.
+    void endWithoutAsking();
     // "aevt"/"pref" (any letter case) opens the preferences dialog and returns true;
     // everything else returns false.
     bool HandleAppleEvent(const QString& eventClass, const QString& eventID);
@@ -30,11 +37,20 @@ public:
     // Rows got back from the journal of a run that did not end normally (0 when none).
     int recoveredRows() const { return m_recoveredRows; }
 
+protected:
+    // The end of the desktop session reaches the application as a Quit event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    enum class ReportTo { MessageBox, StandardError };
+    void writePreferences(ReportTo reportTo);
     void recoverTheList();
     void tellOfTheRecoveryOnceShown();
+    void tellTheListIsNotProtected(const QString& reason);
 
     bool m_preferencesReady = false;
+    bool m_ended = false;
+    bool m_toldNotProtected = false;
     int m_recoveredRows = 0;
     std::unique_ptr<RecoveryJournal> m_journal;
 };

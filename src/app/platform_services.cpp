@@ -1,6 +1,8 @@
 #include "app/platform_services.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <unistd.h>
 
 namespace PlatformServices {
 
@@ -49,6 +51,27 @@ void quitApplication() {
 
 void setQuitHandler(std::function<void()> handler) {
     quitHandler() = std::move(handler);
+}
+
+namespace {
+std::function<void()>& endProcessHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void endProcessNow() {
+    if (endProcessHandler()) {
+        endProcessHandler()();
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
+void setEndProcessHandler(std::function<void()> handler) {
+    endProcessHandler() = std::move(handler);
 }
 
 void setBeepHandler(std::function<void()> handler) {

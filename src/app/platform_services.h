@@ -19,4 +19,10 @@ void setModifierSource(std::function<Qt::KeyboardModifiers()> source);
 void quitApplication();
 void setQuitHandler(std::function<void()> handler);
 
+// Ends the process at once with exit status 0, from wherever it is called (a nested event
+// loop of a modal dialog included): nothing after the call runs, so no stale answer of an
+// open dialog is ever acted on. Standard output and error are flushed first.
+void endProcessNow();
+void setEndProcessHandler(std::function<void()> handler);
+
 } // namespace PlatformServices

@@ -1,7 +1,5 @@
 #include "app/termination_signals.h"
 
-#include "app/platform_services.h"
-
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -19,16 +17,17 @@ extern "C" void onTerminationSignal(int) {
 }
 } // namespace
 
-void quitOnTermination(QObject* parent) {
+void quitOnTermination(QObject* parent, std::function<void()> endProgram) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, parent, [notifier] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        PlatformServices::quitApplication();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, parent,
+                     [notifier, endProgram = std::move(endProgram)] {
+                         char byte = 0;
+                         [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+                         notifier->setEnabled(false);
+                         endProgram();
+                     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);

@@ -2,10 +2,13 @@
 
 class QObject;
 
-// SIGTERM, SIGINT and SIGHUP end the program through its event loop, as a quit does, so the
-// close-time save still runs when the desktop or a terminal asks the program to end.
+#include <functional>
+
+// SIGTERM, SIGINT and SIGHUP are handled in the event loop (a nested one of a modal dialog
+// too), so that the program ends its own way when the desktop or a terminal asks it to.
 namespace TerminationSignals {
 
-void quitOnTermination(QObject* parent);
+// Runs endProgram, on the event thread, at the first of these signals.
+void quitOnTermination(QObject* parent, std::function<void()> endProgram);
 
 } // namespace TerminationSignals

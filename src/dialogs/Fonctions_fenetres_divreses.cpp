@@ -35,15 +35,22 @@ QString Type_answer(const QString& message, const QString& proposedText,
     setCommonParts(dialog, message, firstCaption, secondCaption);
     dialog->EditField1()->setPlainText(proposedText);
     setIconAndDefault(dialog, title, icon, defaultSelector);
+    dialog->setEscapeAnswer(EscapeAnswer::FirstButton);
+    dialog->prepareToAsk();
+    // Text typed at once lands in the text area.
+    dialog->EditField1()->setFocus(Qt::OtherFocusReason);
     dialog->exec();
     return dialog->OK ? dialog->EditField1()->toPlainText() : QString();
 }
 
 void type_message(const QString& message, const QString& firstCaption, const QString& secondCaption,
-                  const QString& title, qint32 icon, qint32 defaultSelector) {
+                  const QString& title, qint32 icon, qint32 defaultSelector,
+                  EscapeAnswer onEscape) {
     fenetre_message* dialog = fenetre_message::instance();
     setCommonParts(dialog, message, firstCaption, secondCaption);
     setIconAndDefault(dialog, title, icon, defaultSelector);
+    dialog->setEscapeAnswer(onEscape);
+    dialog->prepareToAsk();
     dialog->exec();
 }
 

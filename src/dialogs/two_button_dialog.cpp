@@ -51,7 +51,19 @@ void TwoButtonDialog::PushButton2_Action() {
 }
 
 void TwoButtonDialog::reject() {
-    PushButton1_Action();
+    switch (m_escapeAnswer) {
+    case EscapeAnswer::FirstButton:
+        PushButton1_Action();
+        break;
+    case EscapeAnswer::SecondButton:
+        PushButton2_Action();
+        break;
+    case EscapeAnswer::Neither:
+        OK = false;
+        m_leftUnanswered = true;
+        hide();
+        break;
+    }
 }
 
 void TwoButtonDialog::Canvas1_Paint(QPainter& g) {

@@ -7,14 +7,26 @@ class QLabel;
 class QPainter;
 class QPushButton;
 
+// What Escape and the window's close button answer: the button that changes and loses
+// nothing, or neither button when both would change something.
+enum class EscapeAnswer { FirstButton, SecondButton, Neither };
+
 // What the two question dialogs share: an icon, a message, two buttons and the flag OK
-// that tells which button hid the dialog. Escape and the window's close button count as
-// the first button, so OK always tells what the user chose.
+// that tells which button hid the dialog. Escape and the close button give the answer set
+// for the question (the first button unless told otherwise); OK is always set, so a stale
+// value is never read.
 class TwoButtonDialog : public QDialog {
     Q_OBJECT
 public:
     bool OK = false;
     qint32 icone_fenetre = 0;
+
+    void setEscapeAnswer(EscapeAnswer answer) { m_escapeAnswer = answer; }
+    // True when the dialog was last left with Escape or its close button and the question
+    // has no safe button: neither answer was given.
+    bool leftUnanswered() const { return m_leftUnanswered; }
+    // Clears the unanswered mark, before the dialog is shown again.
+    void prepareToAsk() { m_leftUnanswered = false; }
 
     QLabel* StaticText1() const { return m_StaticText1; }
     QPushButton* PushButton1() const { return m_PushButton1; }
@@ -40,6 +52,9 @@ protected:
 
 private:
     void setDefaultMark(QPushButton* button, bool marked);
+
+    EscapeAnswer m_escapeAnswer = EscapeAnswer::FirstButton;
+    bool m_leftUnanswered = false;
 
     QLabel* m_StaticText1;
     QPushButton* m_PushButton1;

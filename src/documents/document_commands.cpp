@@ -81,7 +81,11 @@ bool DocumentCommands::offerToSaveBeforeQuitting() {
     if (listRows()->count() == 0)
         return true;
     type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
-                 QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3, 2);
+                 QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3, 2,
+                 EscapeAnswer::Neither);
+    // Escape or the close box: neither quitting nor saving, the program runs on.
+    if (fenetre_message::instance()->leftUnanswered())
+        return false;
     if (!fenetre_message::instance()->OK)
         return true;
     const std::vector<RovuzuDocument::Row> rows =

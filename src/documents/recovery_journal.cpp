@@ -1,14 +1,217 @@
 #include "documents/recovery_journal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The cause of a failed file operation, as the user reads it.
+QString describeError(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("le disque est plein");
+    case EDQUOT:
+        return QStringLiteral("le quota d'espace disque est atteint");
+    case EFBIG:
+        return QStringLiteral("le fichier a atteint la taille permise");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("l'accès est refusé");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case EISDIR:
+        return QStringLiteral("un dossier porte ce nom");
+    case EEXIST:
+        return QStringLiteral("un fichier porte ce nom");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie sur le disque");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom est trop long");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques dans le chemin");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers sont ouverts");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// 0 when a folder stands at path (made with mode when missing, *created then set), else
+// the error.
+int makeFolder(const QByteArray& path, mode_t mode, bool* created = nullptr) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : EEXIST;
+    if (::mkdir(path.constData(), mode) == 0) {
+        if (created)
+            *created = true;
+        return 0;
+    }
+    const int error = errno;
+    if (error == EEXIST && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return 0; // made by someone else meanwhile
+    return error;
+}
+
+// Makes the journal's folder and any missing parent. A folder made here is private whatever
+// the umask; folders that were already there are left as they are. Returns 0, else the
+// error, with *where the path it concerns.
+int makePrivateFolder(const QByteArray& folder, QByteArray* where) {
+    for (qsizetype i = 1; i < folder.size(); ++i) {
+        if (folder[i] != '/')
+            continue;
+        *where = folder.left(i);
+        if (const int error = makeFolder(*where, 0777))
+            return error;
+    }
+    *where = folder;
+    bool created = false;
+    if (const int error = makeFolder(folder, 0700, &created))
+        return error;
+    if (created) {
+        // The umask may have taken bits off, even the owner's own.
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0700);
+            ::close(fd);
+        }
+    }
+    return 0;
+}
+
+// Opens path for writing as an empty private regular file. Whatever else stands there (a
+// symbolic link, a FIFO, a socket, a device, a second name of another file) is not ours to
+// write through: the entry itself is removed and a fresh file made. A folder there is an
+// error. Returns the descriptor, else -1 with *error set.
+int openFreshRegularFile(const QByteArray& path, int* error) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // O_NONBLOCK: a FIFO without a reader must not hang the program.
+        const int fd =
+            ::open(path.constData(),
+                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0) {
+                *error = errno;
+                ::close(fd);
+                return -1;
+            }
+            if (S_ISREG(info.st_mode) && info.st_nlink <= 1) {
+                const int flags = ::fcntl(fd, F_GETFL);
+                if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+                    ::ftruncate(fd, 0) != 0) {
+                    *error = errno;
+                    ::close(fd);
+                    return -1;
+                }
+                ::fchmod(fd, 0600); // an older run's file may be readable by others
+                return fd;
+            }
+            ::close(fd);
+        } else {
+            const int openError = errno;
+            struct stat info {};
+            if (::lstat(path.constData(), &info) != 0 || S_ISREG(info.st_mode) ||
+                S_ISDIR(info.st_mode)) {
+                *error = openError;
+                return -1;
+            }
+        }
+        if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+            *error = errno;
+            return -1;
+        }
+    }
+    *error = EAGAIN; // something keeps putting another entry there
+    return -1;
+}
+
+// Row indexes as the journal writes them: decimal digits only. Anything else, or a value
+// beyond any list, is nothing.
+constexpr qsizetype noIndex = -1;
+qsizetype parseIndex(std::string_view text) {
+    constexpr qsizetype beyondAnyList = qsizetype(1) << 48;
+    if (text.empty())
+        return noIndex;
+    qsizetype value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return noIndex;
+        if (value < beyondAnyList)
+            value = value * 10 + (c - '0');
+    }
+    return value < beyondAnyList ? value : noIndex;
+}
+
+// Splits a line at its tabs into at most four fields; returns how many it has, five meaning
+// more than four.
+int splitFields(std::string_view line, std::array<std::string_view, 4>& fields) {
+    int count = 0;
+    for (;;) {
+        if (count == 4)
+            return 5;
+        const size_t tab = line.find('\t');
+        fields[size_t(count++)] = line.substr(0, tab);
+        if (tab == std::string_view::npos)
+            return count;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+std::string_view firstField(std::string_view line) {
+    return line.substr(0, line.find('\t'));
+}
+
+// The rows still in the list, in order, among all the rows appended: finds the k-th one and
+// removes one in logarithmic time (a Fenwick tree of 0/1 counts over append order).
+class LiveRows {
+public:
+    explicit LiveRows(size_t capacity) : m_tree(capacity + 1, 0) {
+        while (m_top * 2 <= capacity)
+            m_top *= 2;
+    }
+    void add(size_t slot, qsizetype delta) {
+        for (size_t i = slot + 1; i < m_tree.size(); i += i & (~i + 1))
+            m_tree[i] += delta;
+    }
+    // The slot of the k-th live row (from 0); k must be below the live count.
+    size_t find(qsizetype k) const {
+        size_t position = 0;
+        qsizetype remaining = k + 1;
+        for (size_t step = m_top; step != 0; step /= 2) {
+            const size_t next = position + step;
+            if (next < m_tree.size() && m_tree[next] < remaining) {
+                position = next;
+                remaining -= m_tree[next];
+            }
+        }
+        return position;
+    }
+
+private:
+    std::vector<qsizetype> m_tree;
+    size_t m_top = 1;
+};
+
+} // namespace
 
 RecoveryJournal::RecoveryJournal(RowListModel* rows, QString path, QObject* parent)
     : QObject(parent), m_rows(rows), m_path(std::move(path)) {}
 
-RecoveryJournal::~RecoveryJournal() = default;
+RecoveryJournal::~RecoveryJournal() {
+    closeFile();
+}
 
 QString RecoveryJournal::defaultPath() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -43,17 +246,26 @@ QByteArray RecoveryJournal::escape(const QString& text) {
 }
 
 QString RecoveryJournal::unescape(QByteArrayView text) {
+    const std::string_view rest(text.data(), size_t(text.size()));
+    size_t slash = rest.find('\\');
+    if (slash == std::string_view::npos)
+        return QString::fromUtf8(text); // the usual case: nothing to undo
     QByteArray out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
-            out += c;
-            continue;
+    size_t from = 0;
+    while (slash != std::string_view::npos) {
+        out.append(rest.data() + from, qsizetype(slash - from));
+        if (slash + 1 == rest.size()) {
+            out += '\\'; // a lone backslash at the end stands for itself
+            from = rest.size();
+            break;
         }
-        const char next = text[++i];
+        const char next = rest[slash + 1];
         out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        from = slash + 2;
+        slash = rest.find('\\', from);
     }
+    out.append(rest.data() + from, qsizetype(rest.size() - from));
     return QString::fromUtf8(out);
 }
 
@@ -63,46 +275,130 @@ QByteArray RecoveryJournal::rowLine(int row) const {
 }
 
 std::optional<std::vector<RowListModel::Row>> RecoveryJournal::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of ours: a link to /dev/zero or a FIFO must neither hang nor fill
+    // the memory.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    std::vector<RowListModel::Row> rows;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            break; // cut short by the crash
-        const QList<QByteArray> fields = bytes.mid(start, end - start).split('\t');
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One byte more than its size, so that the end is seen without growing the buffer.
+    QByteArray bytes(
+        std::min<qsizetype>(qsizetype(std::max<off_t>(info.st_size, 0)) + 1, maxReadSize),
+        Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= maxReadSize)
+                break;
+            bytes.resize(std::min(maxReadSize, filled * 2)); // it grew while being read
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the end, or an unreadable part: what came before still counts
+        filled += n;
+    }
+    ::close(fd);
+    return parse(QByteArrayView(bytes.constData(), filled));
+}
+
+std::vector<RowListModel::Row> RecoveryJournal::parse(QByteArrayView bytes) {
+    const std::string_view all(bytes.data(), size_t(bytes.size()));
+    // Whole lines only: what follows the last line end was cut short by the crash.
+    const size_t lastEnd = all.rfind('\n');
+    if (lastEnd == std::string_view::npos)
+        return {};
+    const std::string_view text = all.substr(0, lastEnd + 1);
+
+    // A clear forgets everything before it: replay from the last one, knowing how many rows
+    // are appended after it.
+    size_t replayFrom = 0;
+    size_t appends = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const std::string_view kind = firstField(text.substr(start, end - start));
         start = end + 1;
-        const QByteArray kind = fields.value(0);
-        if (kind == "A" && fields.size() == 4) {
-            rows.push_back({unescape(fields[1]), unescape(fields[2]), unescape(fields[3])});
-        } else if (kind == "S" && fields.size() == 4) {
-            const qsizetype row = fields[1].toLongLong();
-            const int column = fields[2].toInt();
-            if (row >= 0 && row < qsizetype(rows.size()) && column >= 0 && column < 3)
-                rows[size_t(row)][column] = unescape(fields[3]);
-        } else if (kind == "R" && fields.size() == 2) {
-            const qsizetype row = fields[1].toLongLong();
-            if (row >= 0 && row < qsizetype(rows.size()))
-                rows.erase(rows.begin() + row);
-        } else if (kind == "C") {
-            rows.clear();
+        if (kind == "C") {
+            replayFrom = start;
+            appends = 0;
+        } else if (kind == "A") {
+            ++appends;
         }
     }
+
+    using Cells = std::array<std::string_view, RowListModel::columnCountValue>;
+    std::vector<Cells> appended; // every row appended, in append order
+    appended.reserve(appends);
+    std::vector<bool> alive;
+    alive.reserve(appends);
+    LiveRows live(appends);
+    qsizetype liveCount = 0;
+    std::array<std::string_view, 4> fields;
+    for (size_t start = replayFrom; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const int count = splitFields(text.substr(start, end - start), fields);
+        start = end + 1;
+        if (fields[0] == "A" && count == 4) {
+            live.add(appended.size(), 1);
+            appended.push_back({fields[1], fields[2], fields[3]});
+            alive.push_back(true);
+            ++liveCount;
+        } else if (fields[0] == "S" && count == 4) {
+            const qsizetype row = parseIndex(fields[1]);
+            const qsizetype column = parseIndex(fields[2]);
+            if (row != noIndex && row < liveCount && column != noIndex &&
+                column < RowListModel::columnCountValue)
+                appended[live.find(row)][size_t(column)] = fields[3];
+        } else if (fields[0] == "R" && count == 2) {
+            const qsizetype row = parseIndex(fields[1]);
+            if (row != noIndex && row < liveCount) {
+                const size_t slot = live.find(row);
+                live.add(slot, -1);
+                alive[slot] = false;
+                --liveCount;
+            }
+        }
+    }
+
+    // Texts are unescaped once, and only for the rows that remain.
+    std::vector<RowListModel::Row> rows;
+    rows.reserve(size_t(liveCount));
+    const auto cell = [](std::string_view escaped) {
+        return unescape(QByteArrayView(escaped.data(), qsizetype(escaped.size())));
+    };
+    for (size_t slot = 0; slot < appended.size(); ++slot)
+        if (alive[slot])
+            rows.push_back(
+                {cell(appended[slot][0]), cell(appended[slot][1]), cell(appended[slot][2])});
     return rows;
 }
 
 bool RecoveryJournal::start() {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    closeFile();
+    QByteArray where;
+    if (const int error =
+            makePrivateFolder(QFile::encodeName(QFileInfo(m_path).absolutePath()), &where)) {
+        fail(QFile::decodeName(where), error);
         return false;
+    }
+    int error = 0;
+    m_fd = openFreshRegularFile(QFile::encodeName(m_path), &error);
+    if (m_fd < 0) {
+        fail(m_path, error);
+        return false;
+    }
     QByteArray snapshot;
     for (int i = 0; i < m_rows->count(); ++i)
         snapshot += rowLine(i);
-    appendLines(snapshot);
+    appendLines(snapshot); // even empty: the emptied file is synced, no older list comes back
+    if (m_fd < 0)
+        return false; // could not be written: fail() has said why
 
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
@@ -141,22 +437,47 @@ bool RecoveryJournal::start() {
 }
 
 void RecoveryJournal::appendLines(const QByteArray& lines) {
-    if (!m_file.isOpen() || lines.isEmpty())
+    if (m_fd < 0)
         return;
-    qint64 written = 0;
-    while (written < lines.size()) {
-        const qint64 n = m_file.write(lines.constData() + written, lines.size() - written);
-        if (n <= 0)
-            return; // a full disk: the list on screen is whole; the journal stops growing
-        written += n;
+    const char* data = lines.constData();
+    qsizetype left = lines.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A full disk, say: the list on screen is whole; the journal stops here.
+            fail(m_path, n < 0 ? errno : EIO);
+            return;
+        }
+        data += n;
+        left -= n;
     }
     // On the disk, not only in the system's cache: a power cut keeps the times too.
-    ::fdatasync(m_file.handle());
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
+        fail(m_path, errno);
+}
+
+void RecoveryJournal::fail(const QString& path, int error) {
+    closeFile();
+    if (!m_failureReason.isEmpty())
+        return; // said once is enough
+    // The journal's own path is the caller's to show; a folder on the way is named here.
+    m_failureReason = path == m_path
+                          ? describeError(error)
+                          : QStringLiteral("« %1 » : %2")
+                                .arg(QDir::toNativeSeparators(path), describeError(error));
+    emit failed(m_failureReason);
+}
+
+void RecoveryJournal::closeFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void RecoveryJournal::discard() {
     disconnect(m_rows, nullptr, this, nullptr);
-    if (m_file.isOpen())
-        m_file.close();
-    QFile::remove(m_path);
+    closeFile();
+    ::unlink(QFile::encodeName(m_path).constData());
 }

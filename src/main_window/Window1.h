@@ -159,4 +159,6 @@ private:
 
     RunTicker* m_Timer3 = nullptr;
     QTimer* m_heure = nullptr;
+    // A limit message of the countdown arrows is on screen.
+    bool m_limitMessageShown = false;
 };

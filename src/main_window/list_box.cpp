@@ -20,6 +20,8 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One Tab stop: Tab leaves the list for the next control; the arrows move between rows.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFrameShape(QFrame::StyledPanel);

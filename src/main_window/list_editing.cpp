@@ -18,7 +18,8 @@ void Methodes::Effacer_la_liste() {
     }
     Fonctions_fenetres_divreses::type_message(QStringLiteral("Vraiment effacer la liste?"),
                                               QStringLiteral("Effacer la liste"),
-                                              QStringLiteral("Annuler"), QString(), 3, 2);
+                                              QStringLiteral("Annuler"), QString(), 3, 2,
+                                              EscapeAnswer::SecondButton);
     if (fenetre_message::instance()->OK)
         return;
     rows->removeAllRows();

@@ -26,3 +26,9 @@ void LittleArrows::resizeEvent(QResizeEvent*) {
     m_up->setGeometry(0, 0, width(), upHeight);
     m_down->setGeometry(0, upHeight, width(), height() - upHeight);
 }
+
+void LittleArrows::releaseArrows() {
+    // setDown(false) also stops the auto-repeat timer.
+    m_up->setDown(false);
+    m_down->setDown(false);
+}

@@ -13,6 +13,9 @@ public:
 
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
+    // Lets go of a held arrow, so that its repetition stops (before a modal message, which
+    // would keep the button from ever seeing the mouse released).
+    void releaseArrows();
 
 signals:
     void upPressed();

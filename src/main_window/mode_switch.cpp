@@ -62,7 +62,14 @@ void Window1::stepCountdownSetting(int direction) {
         m_Preference_vek_Timer.setText(QString::number(s));
         m_StaticText2->setText(regle_timer(static_cast<double>(s)));
         m_StaticText2->repaint();
-    } else if (direction > 0) {
+        return;
+    }
+    // A held arrow must give one message, not one more every repetition.
+    m_LittleArrows1->releaseArrows();
+    if (m_limitMessageShown)
+        return;
+    m_limitMessageShown = true;
+    if (direction > 0) {
         m_StaticText1.setText(QString::number(largestSetting));
         m_StaticText2->setText(QStringLiteral("999:00:00:00"));
         PlatformServices::beep();
@@ -73,4 +80,5 @@ void Window1::stepCountdownSetting(int direction) {
         PlatformServices::beep();
         showModalMessage(this, QStringLiteral("Le temps minimum pour le timer est  5 secondes!"));
     }
+    m_limitMessageShown = false;
 }

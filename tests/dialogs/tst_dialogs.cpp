@@ -14,6 +14,7 @@
 
 using namespace Fonctions_fenetres_divreses;
 namespace V = Variables_globales;
+Q_DECLARE_METATYPE(EscapeAnswer)
 
 namespace {
 const QString prompt = QStringLiteral("Entrez un commentaire pour votre chronométrage.");
@@ -48,7 +49,9 @@ private slots:
     void promptConfirmedReturnsTheTextAndKeepsIt();
     void promptConfirmedEmpty();
     void promptCancelledReturnsNothingAndKeepsTheComment();
-    void escapeCountsAsTheFirstButton();
+    void escapeGivesTheAnswerSetForTheQuestion_data();
+    void escapeGivesTheAnswerSetForTheQuestion();
+    void promptTakesTheKeyboard();
     void promptShowsItsArgumentsAndKeepsItsInstance();
     void questionSetsOk_data();
     void questionSetsOk();
@@ -95,20 +98,75 @@ void DialogsTest::promptCancelledReturnsNothingAndKeepsTheComment() {
              QStringLiteral("tape puis annule"));
 }
 
-void DialogsTest::escapeCountsAsTheFirstButton() {
-    // A previous "yes" must not be read again when the user leaves with Escape.
-    fenetre_message::instance()->OK = true;
-    whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    type_message(QStringLiteral("Vraiment effacer la liste?"), QStringLiteral("Effacer la liste"),
-                 QStringLiteral("Annuler"), QString(), 3, 2);
-    QVERIFY(!fenetre_message::instance()->OK);
+void DialogsTest::escapeGivesTheAnswerSetForTheQuestion_data() {
+    QTest::addColumn<EscapeAnswer>("onEscape");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("expectedOk");
+    QTest::addColumn<bool>("expectedUnanswered");
+    QTest::newRow("premier bouton, Échap") << EscapeAnswer::FirstButton << false << false << false;
+    QTest::newRow("premier bouton, fermeture") << EscapeAnswer::FirstButton << true << false << false;
+    QTest::newRow("second bouton, Échap") << EscapeAnswer::SecondButton << false << true << false;
+    QTest::newRow("second bouton, fermeture") << EscapeAnswer::SecondButton << true << true << false;
+    QTest::newRow("aucun, Échap") << EscapeAnswer::Neither << false << false << true;
+    QTest::newRow("aucun, fermeture") << EscapeAnswer::Neither << true << false << true;
+}
 
+void DialogsTest::escapeGivesTheAnswerSetForTheQuestion() {
+    QFETCH(EscapeAnswer, onEscape);
+    QFETCH(bool, closeBox);
+    QFETCH(bool, expectedOk);
+    QFETCH(bool, expectedUnanswered);
+    fenetre_message* question = fenetre_message::instance();
+    // An answer left from an earlier question must never be read again.
+    question->OK = !expectedOk;
+    whenModalShown([closeBox](QWidget* modal) {
+        if (closeBox)
+            modal->close();
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    type_message(QStringLiteral("Question"), QStringLiteral("Un"), QStringLiteral("Deux"),
+                 QString(), 3, 2, onEscape);
+    QCOMPARE(question->OK, expectedOk);
+    QCOMPARE(question->leftUnanswered(), expectedUnanswered);
+    QVERIFY(!question->isVisible());
+
+    // The comment prompt: Escape is "Annuler", whatever was typed.
     fenetre_answer::instance()->OK = true;
-    whenModalShown([](QWidget* modal) { modal->close(); });
+    whenModalShown([closeBox](QWidget* modal) {
+        if (closeBox)
+            modal->close();
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
     QCOMPARE(Type_answer(prompt, QStringLiteral("x"), QStringLiteral("Annuler"),
                          QStringLiteral("Continuer"), QString(), 1, 0),
              QString());
     QVERIFY(!fenetre_answer::instance()->OK);
+}
+
+void DialogsTest::promptTakesTheKeyboard() {
+    // Opened after a question left the focus on one of its buttons.
+    fenetre_answer::instance()->PushButton1()->setFocus();
+    QList<QWidget*> focusSeen;
+    whenModalShown([&focusSeen](QWidget* modal) {
+        auto* dialog = qobject_cast<fenetre_answer*>(modal);
+        focusSeen << dialog->focusWidget();
+        // Typed text, spaces included, lands in the text area instead of pressing a button.
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Tour du lac"));
+        // Tab leaves the text area and goes round every control.
+        for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            focusSeen << dialog->focusWidget();
+        }
+        dialog->PushButton2()->click();
+    });
+    const QString typed = Type_answer(prompt, QString(), QStringLiteral("Annuler"),
+                                      QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(typed, QStringLiteral("Tour du lac"));
+    fenetre_answer* dialog = fenetre_answer::instance();
+    QCOMPARE(focusSeen, (QList<QWidget*>{dialog->EditField1(), dialog->PushButton1(),
+                                         dialog->PushButton2(), dialog->EditField1()}));
 }
 
 void DialogsTest::promptShowsItsArgumentsAndKeepsItsInstance() {

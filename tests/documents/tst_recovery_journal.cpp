@@ -1,8 +1,92 @@
 #include "documents/recovery_journal.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <memory>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Rows = std::vector<RowListModel::Row>;
+
+struct stat entryOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs work on a thread of its own and gives its result, or nothing when it has not finished
+// within a few seconds: a read or an open that blocks fails the test instead of hanging it.
+template <typename Work> auto withoutBlocking(Work work) -> std::optional<decltype(work())> {
+    auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
+
+// Lines the journal never writes: each must leave the list as it was.
+const char* const malformedLines[] = {
+    "R\tx",
+    "R\t-1",
+    "R\t+0",
+    "R\t99999999999999999999999",
+    "R\t",
+    "R",
+    "R\t0\t0",
+    "R\t0\r",
+    "S\t0\t3\tz",
+    "S\t0\t-1\tz",
+    "S\t0\tx\tz",
+    "S\t-1\t0\tz",
+    "S\t0\t1",
+    "S\t0\t1\tz\tz",
+    "A\tdeux\tcases",
+    "A\ta\tb\tc\td",
+    "",
+    "c",
+    "Z\t0",
+    "a\tx\ty\tz",
+};
+
+// A random text with the characters the journal escapes.
+QString randomText(std::mt19937& random) {
+    static const QString pieces[] = {
+        QStringLiteral("Tour"), QStringLiteral(" 1:"), QStringLiteral("\t"),
+        QStringLiteral("\n"),   QStringLiteral("\r"),  QStringLiteral("\\"),
+        QStringLiteral("\\t"),  QStringLiteral("é à"), QStringLiteral("0:00:12:50")};
+    QString text;
+    for (int n = int(random() % 4); n > 0; --n)
+        text += pieces[random() % std::size(pieces)];
+    return text;
+}
+
+} // namespace
 
 class RecoveryJournalTest : public QObject {
     Q_OBJECT
@@ -14,6 +98,7 @@ private slots:
         rows.addRow(QStringLiteral("avant le journal"));
         RecoveryJournal journal(&rows, path);
         QVERIFY(journal.start());
+        QVERIFY(journal.failureReason().isEmpty());
         const int start = rows.addRow(QStringLiteral("Chronomètre 1, départ à: 09:26:53"));
         rows.setCell(start, 1, QStringLiteral("0:00:00:00"));
         const int comment = rows.addRow(QStringLiteral("2: tab\there, line\nbreak, back\\slash"));
@@ -42,10 +127,7 @@ private slots:
     void aLineCutShortByACrashIsLeftOut() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("journal"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("A\tun\t0:00:01:00\t\nA\tdeux\t0:00:0");
-        file.close();
+        writeFile(path, "A\tun\t0:00:01:00\t\nA\tdeux\t0:00:0");
         const auto rows = RecoveryJournal::read(path);
         QCOMPARE(rows->size(), size_t(1));
         QCOMPARE((*rows)[0][0], QStringLiteral("un"));
@@ -56,13 +138,345 @@ private slots:
         QTest::newRow("plain") << "Temps intermédiaire  1:";
         QTest::newRow("controls") << "a\tb\nc\rd\\e";
         QTest::newRow("trailing backslash") << "fin\\";
+        QTest::newRow("backslashes only") << "\\\\\\";
+        QTest::newRow("backslash then escape letter") << "\\t\\n\\r";
         QTest::newRow("empty") << "";
     }
     void escapesRoundTrip() {
         QFETCH(QString, text);
         const QByteArray escaped = RecoveryJournal::escape(text);
-        QVERIFY(!escaped.contains('\t') && !escaped.contains('\n'));
+        QVERIFY(!escaped.contains('\t') && !escaped.contains('\n') && !escaped.contains('\r'));
         QCOMPARE(RecoveryJournal::unescape(escaped), text);
+    }
+
+    // The folder and the file hold the user's data: only the user reads them, whatever the
+    // umask, and a file left by an older run is made private too. Folders that were there
+    // before keep their mode.
+    void journalIsPrivate_data() {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("leftoverMode");
+        QTest::newRow("usual umask") << 022 << 0;
+        QTest::newRow("no umask") << 0 << 0;
+        QTest::newRow("umask leaving the owner read-only") << 0277 << 0;
+        QTest::newRow("file left readable by all") << 022 << 0644;
+    }
+    void journalIsPrivate() {
+        QFETCH(int, umask);
+        QFETCH(int, leftoverMode);
+        QTemporaryDir dir;
+        const QString parent = dir.filePath(QStringLiteral("state"));
+        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(::chmod(QFile::encodeName(parent).constData(), 0751) == 0);
+        const QString folder = parent + QStringLiteral("/vek-rovuzu");
+        const QString path = folder + QStringLiteral("/liste-en-cours");
+        if (leftoverMode != 0) {
+            QVERIFY(QDir().mkdir(folder));
+            writeFile(path, "A\tancienne\t\t\n");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(leftoverMode)) == 0);
+        }
+
+        const mode_t previous = ::umask(mode_t(umask));
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        RowListModel rows;
+        rows.addRow(QStringLiteral("Chronomètre 1"));
+        RecoveryJournal journal(&rows, path);
+        QVERIFY(journal.start());
+        if (leftoverMode == 0)
+            QCOMPARE(entryOf(folder).st_mode & 07777, mode_t(0700));
+        QCOMPARE(entryOf(path).st_mode & 07777, mode_t(0600));
+        QCOMPARE(entryOf(parent).st_mode & 07777, mode_t(0751));
+        rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        QCOMPARE(RecoveryJournal::read(path)->size(), size_t(2));
+    }
+
+    // Whatever stands where the journal goes is never written through: the entry itself is
+    // replaced by a fresh regular file, and what it pointed to stays as it was.
+    void startReplacesWhatIsNotItsOwnFile_data() {
+        QTest::addColumn<QString>("occupant");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("an older journal") << "older journal";
+        QTest::newRow("symbolic link to a file") << "link";
+        QTest::newRow("dangling symbolic link") << "dangling link";
+        QTest::newRow("symbolic link to /dev/null") << "device link";
+        QTest::newRow("FIFO without a reader") << "fifo";
+        QTest::newRow("second name of another file") << "hard link";
+    }
+    void startReplacesWhatIsNotItsOwnFile() {
+        QFETCH(QString, occupant);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste-en-cours"));
+        const QString target = dir.filePath(QStringLiteral("précieux.txt"));
+        const QByteArray precious = "les notes de quelqu'un d'autre\n";
+        const QByteArray pathName = QFile::encodeName(path);
+        if (occupant != QLatin1String("dangling link"))
+            writeFile(target, precious);
+        if (occupant == QLatin1String("older journal"))
+            writeFile(path, "A\tancienne\t\t\nA\tliste\t\t\n");
+        else if (occupant == QLatin1String("link") || occupant == QLatin1String("dangling link"))
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), pathName.constData()) == 0);
+        else if (occupant == QLatin1String("device link"))
+            QVERIFY(::symlink("/dev/null", pathName.constData()) == 0);
+        else if (occupant == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(pathName.constData(), 0600) == 0);
+        else if (occupant == QLatin1String("hard link"))
+            QVERIFY(::link(QFile::encodeName(target).constData(), pathName.constData()) == 0);
+
+        const auto started = withoutBlocking([path] {
+            RowListModel rows;
+            rows.addRow(QStringLiteral("Chronomètre 1"));
+            RecoveryJournal journal(&rows, path);
+            const bool ok = journal.start();
+            rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+            return ok;
+        });
+        QVERIFY2(started, "start() blocked");
+        QVERIFY(*started);
+        const struct stat entry = entryOf(path);
+        QVERIFY(S_ISREG(entry.st_mode));
+        QCOMPARE(entry.st_nlink, nlink_t(1));
+        const auto back = RecoveryJournal::read(path);
+        QVERIFY(back);
+        QCOMPARE(back->size(), size_t(2));
+        QCOMPARE((*back)[0][0], QStringLiteral("Chronomètre 1"));
+        if (occupant == QLatin1String("dangling link"))
+            QVERIFY(!QFile::exists(target));
+        else
+            QCOMPARE(contentsOf(target), precious);
+    }
+
+    // Only a regular file is a journal: anything else counts as none, and reading it neither
+    // blocks nor fills the memory.
+    void readTakesOnlyARegularFile_data() {
+        QTest::addColumn<QString>("occupant");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("symbolic link to a journal") << "link" << false;
+        QTest::newRow("FIFO without a writer") << "fifo" << false;
+        QTest::newRow("symbolic link to /dev/zero") << "zero link" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void readTakesOnlyARegularFile() {
+        QFETCH(QString, occupant);
+        QFETCH(bool, present);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste-en-cours"));
+        const QString journal = dir.filePath(QStringLiteral("ailleurs"));
+        const QByteArray pathName = QFile::encodeName(path);
+        writeFile(journal, "A\tun\t\t\n");
+        if (occupant == QLatin1String("file"))
+            QVERIFY(QFile::copy(journal, path));
+        else if (occupant == QLatin1String("link"))
+            QVERIFY(::symlink(QFile::encodeName(journal).constData(), pathName.constData()) == 0);
+        else if (occupant == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(pathName.constData(), 0600) == 0);
+        else if (occupant == QLatin1String("zero link"))
+            QVERIFY(::symlink("/dev/zero", pathName.constData()) == 0);
+        else if (occupant == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+
+        const auto rows = withoutBlocking([path] { return RecoveryJournal::read(path); });
+        QVERIFY2(rows, "read() blocked");
+        QCOMPARE(rows->has_value(), present);
+        if (present)
+            QCOMPARE(rows->value().size(), size_t(1));
+    }
+
+    // A long run edited down to one row: the replay stays quick (each removal must not move
+    // every row after it).
+    void longJournalEndsWithTheRightRow_data() {
+        QTest::addColumn<bool>("fromTheFront");
+        QTest::newRow("each removal takes the first row") << true;
+        QTest::newRow("each removal takes the last row") << false;
+    }
+    void longJournalEndsWithTheRightRow() {
+        QFETCH(bool, fromTheFront);
+        constexpr int count = 100000;
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes +=
+                "A\tligne " + QByteArray::number(i) + "\t0:00:00:" + QByteArray::number(i) + "\t\n";
+        for (int left = count; left > 1; --left)
+            bytes += "R\t" + QByteArray::number(fromTheFront ? 0 : left - 1) + '\n';
+        bytes += "S\t0\t2\tfin\n";
+
+        const Rows rows = RecoveryJournal::parse(bytes);
+        QCOMPARE(rows.size(), size_t(1));
+        const int survivor = fromTheFront ? count - 1 : 0;
+        QCOMPARE(rows[0], (RowListModel::Row{QStringLiteral("ligne %1").arg(survivor),
+                                             QStringLiteral("0:00:00:%1").arg(survivor),
+                                             QStringLiteral("fin")}));
+    }
+
+    // Random journals, each replayed step by step on a plain vector as it is written: the
+    // reader must end with the same list. Some lines point past the list, some are malformed,
+    // some clear it, and the last one is cut short.
+    void replayMatchesAStepByStepReplay_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("clearPercent");
+        QTest::addColumn<int>("malformedPercent");
+        QTest::newRow("short, no clear") << 1u << 200 << 0 << 0;
+        QTest::newRow("long, no clear") << 2u << 20000 << 0 << 0;
+        QTest::newRow("with clears") << 3u << 5000 << 1 << 0;
+        QTest::newRow("with malformed lines") << 4u << 5000 << 0 << 10;
+        QTest::newRow("everything") << 5u << 20000 << 1 << 5;
+    }
+    void replayMatchesAStepByStepReplay() {
+        QFETCH(unsigned, seed);
+        QFETCH(int, lines);
+        QFETCH(int, clearPercent);
+        QFETCH(int, malformedPercent);
+        std::mt19937 random(seed);
+        Rows expected;
+        QByteArray bytes;
+        for (int line = 0; line < lines; ++line) {
+            const int size = int(expected.size());
+            const int roll = int(random() % 100);
+            if (roll < clearPercent) {
+                bytes += "C\n";
+                expected.clear();
+            } else if (roll < clearPercent + malformedPercent) {
+                bytes += malformedLines[random() % std::size(malformedLines)];
+                bytes += '\n';
+            } else if (roll < 45 || size == 0) {
+                const RowListModel::Row row{randomText(random), randomText(random),
+                                            randomText(random)};
+                bytes += "A\t" + RecoveryJournal::escape(row[0]) + '\t' +
+                         RecoveryJournal::escape(row[1]) + '\t' + RecoveryJournal::escape(row[2]) +
+                         '\n';
+                expected.push_back(row);
+            } else if (roll < 75) {
+                // Now and then one past the end, which is ignored.
+                const int row = int(random() % unsigned(size + 1));
+                const int column = int(random() % 3);
+                const QString text = randomText(random);
+                bytes += "S\t" + QByteArray::number(row) + '\t' + QByteArray::number(column) +
+                         '\t' + RecoveryJournal::escape(text) + '\n';
+                if (row < size)
+                    expected[size_t(row)][size_t(column)] = text;
+            } else {
+                const int row = int(random() % unsigned(size + 1));
+                bytes += "R\t" + QByteArray::number(row) + '\n';
+                if (row < size)
+                    expected.erase(expected.begin() + row);
+            }
+        }
+        bytes += "R\t0"; // cut short
+
+        QCOMPARE(RecoveryJournal::parse(bytes), expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal"));
+        writeFile(path, bytes);
+        QCOMPARE(RecoveryJournal::read(path), std::optional<Rows>(expected));
+    }
+
+    void malformedLineChangesNothing_data() {
+        QTest::addColumn<QByteArray>("line");
+        for (const char* line : malformedLines) {
+            QByteArray name = QByteArray(line).replace('\t', "\\t").replace('\r', "\\r");
+            QTest::newRow(name.isEmpty() ? "empty line" : name.constData()) << QByteArray(line);
+        }
+    }
+    void malformedLineChangesNothing() {
+        QFETCH(QByteArray, line);
+        const QByteArray before = "A\tun\t1\t\nA\tdeux\t2\t\nA\ttrois\t3\t\n";
+        const QByteArray after = "S\t1\t2\t+1\nR\t2\n";
+        const Rows rows = RecoveryJournal::parse(before + line + '\n' + after);
+        QCOMPARE(rows, RecoveryJournal::parse(before + after));
+        QCOMPARE(rows.size(), size_t(2));
+    }
+
+    // When the journal cannot be made, start() says so once, with a reason, and what stands
+    // in the way is left alone; the list goes on without a journal.
+    void failureToStartIsSaid_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("folder in the journal's place") << "state/vek-rovuzu/liste-en-cours"
+                                                       << "state/vek-rovuzu/liste-en-cours" << true;
+        QTest::newRow("file in the folder's place") << "state/vek-rovuzu/liste-en-cours"
+                                                    << "state/vek-rovuzu" << false;
+        QTest::newRow("file in a parent's place") << "state/vek-rovuzu/liste-en-cours"
+                                                  << "state" << false;
+    }
+    void failureToStartIsSaid() {
+        QFETCH(QString, blocked);
+        QFETCH(QString, blocker);
+        QFETCH(bool, isFolder);
+        QTemporaryDir dir;
+        const QString blockerPath = dir.filePath(blocker);
+        if (isFolder) {
+            QVERIFY(QDir().mkpath(blockerPath));
+            writeFile(blockerPath + QStringLiteral("/dedans"), "à garder");
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(blockerPath).absolutePath()));
+            writeFile(blockerPath, "à garder");
+        }
+
+        RowListModel rows;
+        rows.addRow(QStringLiteral("Chronomètre 1"));
+        RecoveryJournal journal(&rows, dir.filePath(blocked));
+        QSignalSpy failed(&journal, &RecoveryJournal::failed);
+        QVERIFY(!journal.start());
+        QVERIFY(!journal.failureReason().isEmpty());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), journal.failureReason());
+        if (blocker != blocked) // a folder on the way: the user is told which
+            QVERIFY(journal.failureReason().contains(blockerPath));
+
+        rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        rows.removeRowAt(0);
+        QCOMPARE(rows.count(), 1);
+        QVERIFY(!journal.start()); // tried again: still said only once
+        QCOMPARE(failed.count(), 1);
+        const QString kept = isFolder ? blockerPath + QStringLiteral("/dedans") : blockerPath;
+        QCOMPARE(contentsOf(kept), QByteArray("à garder"));
+    }
+
+    // A disk that fills up (here a file size limit, which binds even the superuser): said
+    // once, the list stays whole, and the journal keeps what it had written.
+    void aWriteFailureStopsTheJournalAndIsSaidOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vek-rovuzu/liste-en-cours"));
+        RowListModel rows;
+        RecoveryJournal journal(&rows, path);
+        QSignalSpy failed(&journal, &RecoveryJournal::failed);
+        QVERIFY(journal.start());
+
+        struct rlimit previous {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &previous) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restoreLimit = [&] {
+            ::setrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, previousHandler);
+        };
+        const auto restore = qScopeGuard(restoreLimit);
+        struct rlimit small = previous;
+        small.rlim_cur = 4096;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+
+        constexpr int count = 200;
+        for (int i = 0; i < count; ++i) {
+            const int row = rows.addRow(QStringLiteral("Temps intermédiaire %1:").arg(i));
+            rows.setCell(row, 1, QStringLiteral("0:00:%1:00").arg(i));
+        }
+        // Lifted before checking, so that the test's own output is never cut; the file may
+        // grow again, and the journal stays stopped all the same.
+        restoreLimit();
+        const qint64 sizeAtFailure = QFileInfo(path).size();
+        rows.addRow(QStringLiteral("après"));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), journal.failureReason());
+        QCOMPARE(rows.count(), count + 1);
+        QCOMPARE(QFileInfo(path).size(), sizeAtFailure);
+        const auto back = RecoveryJournal::read(path);
+        QVERIFY(back);
+        QVERIFY(!back->empty() && back->size() < size_t(count));
+        // The last row's time cell may have been the line that did not fit.
+        for (size_t i = 0; i + 1 < back->size(); ++i)
+            QCOMPARE((*back)[i], rows.rowAt(int(i)));
+        QCOMPARE(back->back()[0], rows.cell(int(back->size()) - 1, 0));
     }
 };
 

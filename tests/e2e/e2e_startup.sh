@@ -33,6 +33,23 @@ quit_with_ctrl_q() { # window id, pid
     done
     wait "$2" || fail "exit status $?"
 }
+# Ctrl+Q in the main window; prints the id of the question it opens.
+ask_to_quit() { # main window id, pid
+    xdotool windowfocus --sync "$1" key ctrl+q
+    local deadline=$((SECONDS + 10))
+    while [ $SECONDS -lt $deadline ]; do
+        local other
+        other=$(xdotool search --onlyvisible --pid "$2" 2>/dev/null | grep -vx "$1" | head -n 1)
+        if [ -n "$other" ]; then echo "$other"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+click_in() { # window id, x, y inside it
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
 record() { printf "\\$(printf '%03o' "${#1}")%s" "$1"; } # ASCII records only
 
 # --- first start on a fresh configuration folder
@@ -93,13 +110,19 @@ kill -9 "$pid"; wait "$pid" 2>/dev/null || true
 box=$(wait_visible '^Vek Rovuzu — liste récupérée$' 30) || fail "no recovery message"
 xdotool windowfocus --sync "$box" key Return
 main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window after the recovery"
-# The list holds rows: Ctrl+Q asks whether to save; Escape answers "Quitter".
-xdotool windowfocus --sync "$main" key ctrl+q
+# The list holds rows: Ctrl+Q asks whether to save. Escape answers neither: the program runs on.
+question=$(ask_to_quit "$main" "$pid") || fail "no question at Ctrl+Q"
+xdotool windowfocus --sync "$question" key Escape
+sleep 1
+kill -0 "$pid" || fail "Escape in the save question ended the program"
+[ -e "$journal" ] || fail "Escape in the save question removed the journal"
+# "Quitter", clicked, quits without saving.
+question=$(ask_to_quit "$main" "$pid") || fail "no question at the second Ctrl+Q"
+click_in "$question" 138 153   # "Quitter": 76,143 125x20
 deadline=$((SECONDS + 20))
 while kill -0 "$pid" 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "the program did not quit after the recovery"
-    xdotool key Escape 2>/dev/null || true   # once the question is up, it answers it
-    sleep 0.3
+    sleep 0.1
 done
 wait "$pid" || fail "exit status $? after the recovery"
 [ ! -e "$journal" ] || fail "the journal was not removed by a normal quit"

@@ -38,6 +38,8 @@ private slots:
     void modeSwitch();
     void arrows_data();
     void arrows();
+    void heldArrowAtALimitGivesOneMessage_data();
+    void heldArrowAtALimitGivesOneMessage();
     void tickFollowsTheCounterOnly();
     void countdownSettingFromTheKeyboard();
     void tickerSleepsOnlyThroughTicksThatChangeNothing_data();
@@ -568,8 +570,10 @@ void RunControlTest::arrows() {
     f->chooseTimer(setting);
     f->modifiers = Qt::KeyboardModifiers(modifiers);
     QStringList messages;
-    for (const QChar click : clicks) {
-        if (!message.isEmpty())
+    for (qsizetype i = 0; i < clicks.size(); ++i) {
+        const QChar click = clicks[i];
+        // Only the last click of a row meets a limit.
+        if (!message.isEmpty() && i + 1 == clicks.size())
             whenModalShown([&messages](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box);
@@ -585,6 +589,39 @@ void RunControlTest::arrows() {
     if (!message.isEmpty())
         QCOMPARE(messages.last(), message);
     QCOMPARE(messages.size(), f->beeps);
+}
+
+void RunControlTest::heldArrowAtALimitGivesOneMessage_data() {
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("999 heures, flèche haute") << 3596400 << true;
+    QTest::newRow("5 secondes, flèche basse") << 5 << false;
+}
+
+void RunControlTest::heldArrowAtALimitGivesOneMessage() {
+    QFETCH(int, setting);
+    QFETCH(bool, up);
+    f->chooseTimer(setting);
+    QToolButton* arrow =
+        up ? f->w->LittleArrows1()->upButton() : f->w->LittleArrows1()->downButton();
+    int boxes = 0;
+    whenModalShown([&boxes](QWidget* modal) {
+        ++boxes;
+        // The button is still held while the box is up: its repetition must not go on.
+        QTest::qWait(800);
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, modal->metaObject()->className());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mousePress(arrow, Qt::LeftButton);
+    // The first repetition comes after the auto-repeat delay and meets the limit.
+    QTRY_COMPARE(boxes, 1);
+    QTest::qWait(300);
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(f->beeps, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f->w->StaticText1().text(), QString::number(setting));
 }
 
 void RunControlTest::countdownSettingFromTheKeyboard() {

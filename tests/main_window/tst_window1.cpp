@@ -1,3 +1,4 @@
+#include "app/startup_defaults.h"
 #include "core/single_instance.h"
 #include "fake_sources.h"
 #include "main_window/Window1.h"
@@ -188,6 +189,23 @@ void Window1Test::tabOrder() {
     for (QWidget* widget : seen)
         QVERIFY2(expected.contains(widget), qPrintable(widget->metaObject()->className()));
     QCOMPARE(w->LittleArrows1()->focusPolicy(), Qt::NoFocus);
+
+    // The list holding rows is one Tab stop: Tab and Shift+Tab leave it from any cell.
+    StartupDefaults::applyBuiltInStart();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    for (const char* label : {"un", "deux", "trois"})
+        w->ListBox1()->rows()->addRow(QString::fromLatin1(label));
+    for (const auto& [key, expectedNext] :
+         {std::pair{Qt::Key_Tab, static_cast<QWidget*>(w->RadioButton1())},
+          std::pair{Qt::Key_Backtab, static_cast<QWidget*>(w->bt_depart())}}) {
+        w->ListBox1()->setFocus();
+        w->ListBox1()->setCurrentIndex(w->ListBox1()->rows()->index(1, 1));
+        QTest::keyClick(w->ListBox1(), key);
+        QCOMPARE(QApplication::focusWidget(), expectedNext);
+    }
+    w->hide();
 }
 
 void Window1Test::resizing_data() {

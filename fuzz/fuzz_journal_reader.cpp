@@ -1,0 +1,70 @@
+// libFuzzer target: the crash-recovery journal's reader, on any bytes.
+#include "documents/recovery_journal.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using Rows = std::vector<RowListModel::Row>;
+
+// A row or column number as the journal writes it; any other text is none (-1). Values past
+// any list stay past it.
+qsizetype plainIndex(const QByteArray& text) {
+    if (text.isEmpty())
+        return -1;
+    qsizetype value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = std::min<qsizetype>(value * 10 + (c - '0'), qsizetype(1) << 40);
+    }
+    return value;
+}
+
+// The journal replayed the plain way, one line after the other on a vector. Slow on long
+// journals, and obviously right: the reader must agree with it.
+Rows replayPlainly(const QByteArray& bytes) {
+    Rows rows;
+    const qsizetype lastEnd = bytes.lastIndexOf('\n');
+    if (lastEnd < 0)
+        return rows;
+    for (const QByteArray& line : bytes.left(lastEnd).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        const qsizetype size = qsizetype(rows.size());
+        if (fields[0] == "C") {
+            rows.clear();
+        } else if (fields[0] == "A" && fields.size() == 4) {
+            rows.push_back({RecoveryJournal::unescape(fields[1]),
+                            RecoveryJournal::unescape(fields[2]),
+                            RecoveryJournal::unescape(fields[3])});
+        } else if (fields[0] == "S" && fields.size() == 4) {
+            const qsizetype row = plainIndex(fields[1]);
+            const qsizetype column = plainIndex(fields[2]);
+            if (row >= 0 && row < size && column >= 0 && column < 3)
+                rows[size_t(row)][size_t(column)] = RecoveryJournal::unescape(fields[3]);
+        } else if (fields[0] == "R" && fields.size() == 2) {
+            const qsizetype row = plainIndex(fields[1]);
+            if (row >= 0 && row < size)
+                rows.erase(rows.begin() + row);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const Rows rows = RecoveryJournal::parse(bytes);
+    if (size <= 8192 && rows != replayPlainly(bytes.toByteArray()))
+        __builtin_trap();
+    // Journalled again as plain appends, the rows come back as they are.
+    QByteArray again;
+    for (const auto& row : rows)
+        again += "A\t" + RecoveryJournal::escape(row[0]) + '\t' + RecoveryJournal::escape(row[1]) +
+                 '\t' + RecoveryJournal::escape(row[2]) + '\n';
+    if (RecoveryJournal::parse(again) != rows)
+        __builtin_trap();
+    return 0;
+}
