@@ -152,22 +152,25 @@ bool appli::Open() {
     StartupDefaults::applyStartCaptions(now);
     Window1* window = Window1::instance();
 
-    // A preferences file that cannot be read counts as none: the defaults apply.
+    // A preferences file that cannot be read, or is not a regular file, counts as none: the
+    // defaults apply. Eleven records of at most 256 bytes each.
     const QString path = preferencesFilePath();
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const PreferencesFile::Preferences stored = PreferencesFile::read(file.read(4096));
-        file.close();
+    const auto readResult = path.isEmpty()
+                                ? std::variant<QByteArray, DocumentFiles::ReadFailure>(
+                                      DocumentFiles::ReadFailure{})
+                                : DocumentFiles::readWhole(path, 64 * 1024);
+    if (const QByteArray* bytes = std::get_if<QByteArray>(&readResult)) {
+        PreferencesFile::Preferences stored = PreferencesFile::read(*bytes);
+        PreferencesFile::replaceOutOfRangeValues(stored);
         V::coord_win1_left = stored.left;
         V::coord_win1_top = stored.top;
         V::coord_win1_hauteur = stored.height;
         V::coord_win1_largeur = stored.width;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QSize size = screen->size();
-            if (size.height() < V::coord_win1_top || size.width() < V::coord_win1_left) {
-                V::coord_win1_top = size.height() - 200;
-                V::coord_win1_left = size.width() - 200;
-            }
+            const QPoint place = PreferencesFile::reachablePlace(
+                QPoint(V::coord_win1_left, V::coord_win1_top), screen->size());
+            V::coord_win1_left = place.x();
+            V::coord_win1_top = place.y();
         }
         window->placeWindow(V::coord_win1_left, V::coord_win1_top, V::coord_win1_hauteur,
                             V::coord_win1_largeur);
@@ -239,7 +242,7 @@ void appli::writePreferences(ReportTo reportTo) {
     if (path.isEmpty())
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString reason = DocumentFiles::writeWhole(path, PreferencesFile::write(p));
+    const QString reason = DocumentFiles::writeWholeThroughLink(path, PreferencesFile::write(p));
     if (reason.isEmpty())
         return;
     const QString text = QStringLiteral("Les préférences n'ont pas pu être enregistrées "

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace PreferencesFile {
 
@@ -72,6 +73,25 @@ Preferences read(const QByteArray& bytes) {
     p.chronometreMode = records[9] == u"1";
     p.intermediateLabel = records[10].isEmpty() ? QStringLiteral("Intermédiaire") : records[10];
     return p;
+}
+
+void replaceOutOfRangeValues(Preferences& p) {
+    const qint32 setting = Numbers::wholeNumberAtStart(p.countdownSetting);
+    if (setting < 5 || setting > 3596400)
+        p.countdownSetting = QStringLiteral("300");
+    if (p.height < 357 || p.height > 800)
+        p.height = 357;
+    if (p.width < 420 || p.width > 600)
+        p.width = 520;
+}
+
+QPoint reachablePlace(QPoint stored, QSize screen) {
+    // How much of the window's top-left corner must stay on the screen to reach its menu bar.
+    constexpr int reach = 100;
+    QPoint place = stored;
+    if (place.x() > screen.width() - reach || place.y() > screen.height() - reach)
+        place = QPoint(screen.width() - 200, screen.height() - 200);
+    return QPoint(std::max(place.x(), 0), std::max(place.y(), 0));
 }
 
 } // namespace PreferencesFile

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,6 +34,16 @@ QByteArray write(const Preferences& preferences);
 // Numbers that are not numbers read as 0, flags other than "1" as false, a mode other than
 // "1" as Timer; a record past the end of a short file reads as empty.
 Preferences read(const QByteArray& bytes);
+
+// Records read by the rules above but whose values make no sense fall back to their
+// first-run values: a countdown setting outside 5 s to 999 h (300), a height outside
+// 357 to 800 (357), a width outside 420 to 600 (520).
+void replaceOutOfRangeValues(Preferences& preferences);
+
+// Where the window goes on a screen of this size so that at least its menu bar can be
+// reached: a place beyond the right or bottom edge (or too close to it to reach) moves both
+// coordinates 200 pixels in from those edges; a negative coordinate becomes 0.
+QPoint reachablePlace(QPoint stored, QSize screen);
 
 // The UTF-8 bytes of a text, cut to at most 255 bytes without splitting a character.
 QByteArray recordBytes(const QString& text);

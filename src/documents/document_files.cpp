@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DocumentFiles {
 
@@ -29,13 +34,39 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
-std::variant<QByteArray, ReadFailure> readWhole(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return ReadFailure{QStringLiteral("c'est un dossier")};
-    if (!file.open(QIODevice::ReadOnly))
+QString writeWholeThroughLink(const QString& path, const QByteArray& bytes) {
+    const QFileInfo entry(path);
+    if (entry.isSymLink()) {
+        struct stat target {};
+        const QByteArray native = QFile::encodeName(path);
+        if (::stat(native.constData(), &target) != 0 || !S_ISREG(target.st_mode))
+            QFile::remove(path); // the link itself, never what it leads to
+    }
+    // QSaveFile writes to the file a link leads to, and keeps the link.
+    return writeWhole(path, bytes);
+}
+
+std::variant<QByteArray, ReadFailure> readWhole(const QString& path, qint64 largestBytes) {
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking, so that opening a FIFO cannot wait for a writer; the type is checked on
+    // what was opened, not on the name, so nothing can be swapped in between.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ReadFailure{QString::fromLocal8Bit(std::strerror(errno))};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return ReadFailure{folder ? QStringLiteral("c'est un dossier")
+                                  : QStringLiteral("ce n'est pas un fichier ordinaire")};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return ReadFailure{file.errorString()};
-    if (file.size() > largestDocumentBytes)
+    }
+    if (info.st_size > largestBytes)
         return ReadFailure{QStringLiteral("le document est trop volumineux")};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 
 namespace V = Variables_globales;
 
@@ -47,6 +48,8 @@ private slots:
     void qtTextsInFrench();
     void listOfAnInterruptedRunIsRecovered();
     void unwritableFoldersAreSaidAndLoseNothing();
+    void whatStandsInPlaceOfThePreferences_data();
+    void whatStandsInPlaceOfThePreferences();
 
 private:
     QByteArray preferencesBytes() const;
@@ -227,11 +230,13 @@ void AppliTest::offScreenPlaceIsCorrected_data() {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QPoint>("placed");
-    QTest::newRow("top equal to the screen height: kept")
-        << QPoint(10, screen.height()) << QPoint(10, screen.height());
-    QTest::newRow("left beyond the width: both reset")
-        << QPoint(screen.width() + 1, 30) << QPoint(screen.width() - 200, screen.height() - 200);
-    QTest::newRow("negative: kept") << QPoint(-50, -20) << QPoint(-50, -20);
+    const QPoint corrected(screen.width() - 200, screen.height() - 200);
+    // At least the menu bar must be reachable.
+    QTest::newRow("top equal to the screen height") << QPoint(10, screen.height()) << corrected;
+    QTest::newRow("left beyond the width: both reset") << QPoint(screen.width() + 1, 30)
+                                                       << corrected;
+    QTest::newRow("negative") << QPoint(-50, -20) << QPoint(0, 0);
+    QTest::newRow("largest integers") << QPoint(2147483647, 2147483647) << corrected;
 }
 
 void AppliTest::offScreenPlaceIsCorrected() {
@@ -240,13 +245,13 @@ void AppliTest::offScreenPlaceIsCorrected() {
     PreferencesFile::Preferences p;
     p.left = stored.x();
     p.top = stored.y();
-    p.height = 400;
+    p.height = 2147483647; // out of range: the first-run height, and no overflow
     p.width = 520;
     p.chronometreMode = true;
     writePreferences(p);
     appli app;
     QVERIFY(app.Open());
-    QCOMPARE(Window1::instance()->windowPlace().topLeft(), placed);
+    QCOMPARE(Window1::instance()->windowPlace(), QRect(placed, QSize(520, 357)));
     Bienvenue::instance()->hide();
 }
 
@@ -375,6 +380,57 @@ void AppliTest::unwritableFoldersAreSaidAndLoseNothing() {
     QVERIFY2(said.startsWith(QStringLiteral("Les préférences n'ont pas pu être enregistrées")),
              qPrintable(said));
     QCOMPARE(Window1::instance()->ListBox1()->rows()->count(), 1);
+}
+
+void AppliTest::whatStandsInPlaceOfThePreferences_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("storedValuesRead");
+    QTest::addColumn<bool>("linkKept");
+    QTest::newRow("a link to a regular file") << "link" << true << true;
+    QTest::newRow("a FIFO") << "fifo" << false << false;
+    QTest::newRow("a link to /dev/zero") << "zero" << false << false;
+    QTest::newRow("a link to nowhere") << "dangling" << false << false;
+}
+
+void AppliTest::whatStandsInPlaceOfThePreferences() {
+    QFETCH(QString, kind);
+    QFETCH(bool, storedValuesRead);
+    QFETCH(bool, linkKept);
+    const QString path = appli::preferencesFilePath();
+    const QString target = config->filePath(QStringLiteral("dotfiles/pref"));
+    PreferencesFile::Preferences stored;
+    stored.left = 70;
+    stored.top = 80;
+    stored.height = 400;
+    stored.width = 500;
+    stored.countdownSetting = QStringLiteral("90");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (kind == u"link") {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(PreferencesFile::write(stored));
+        file.close();
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QVERIFY(QFile::link(config->filePath(QStringLiteral("nulle-part")), path));
+    }
+    appli app;
+    QVERIFY(app.Open()); // never blocks, never reads without end
+    const QRect expectedPlace = storedValuesRead ? QRect(70, 80, 500, 400) : QRect(20, 50, 520, 357);
+    QCOMPARE(Window1::instance()->windowPlace(), expectedPlace);
+    Bienvenue::instance()->hide();
+    Window1::instance()->move(90, 100);
+    app.Close();
+    QCOMPARE(QFileInfo(path).isSymLink(), linkKept);
+    const QString written = linkKept ? target : path;
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(PreferencesFile::read(file.readAll()).left, 90);
+    QCOMPARE(QFileInfo(path).isFile(), true);
 }
 
 QTEST_MAIN(AppliTest)

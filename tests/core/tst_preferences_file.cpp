@@ -111,6 +111,62 @@ private slots:
         QCOMPARE(back.countdownSetting, QStringLiteral("300"));
         QCOMPARE(back.chronometreMode, true);
     }
+
+    void outOfRangeValuesFallBackToTheFirstRun_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expectedSetting");
+        QTest::addColumn<int>("expectedHeight");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::newRow("limits kept") << "5" << 357 << 420 << "5" << 357 << 420;
+        QTest::newRow("upper limits kept") << "3596400" << 800 << 600 << "3596400" << 800 << 600;
+        QTest::newRow("just outside") << "4" << 356 << 419 << "300" << 357 << 520;
+        QTest::newRow("just above") << "3596401" << 801 << 601 << "300" << 357 << 520;
+        QTest::newRow("zero") << "0" << 0 << 0 << "300" << 357 << 520;
+        QTest::newRow("negative") << "-60" << -400 << -1 << "300" << 357 << 520;
+        QTest::newRow("not a number") << "nan" << 500 << 500 << "300" << 500 << 500;
+        QTest::newRow("largest integers")
+            << "2147483647" << 2147483647 << 2147483647 << "300" << 357 << 520;
+    }
+
+    void outOfRangeValuesFallBackToTheFirstRun() {
+        QFETCH(QString, setting);
+        QFETCH(int, height);
+        QFETCH(int, width);
+        Preferences p = firstRun();
+        p.countdownSetting = setting;
+        p.height = height;
+        p.width = width;
+        // Through the file, as the start-up reads it.
+        Preferences back = PreferencesFile::read(PreferencesFile::write(p));
+        PreferencesFile::replaceOutOfRangeValues(back);
+        QTEST(back.countdownSetting, "expectedSetting");
+        QTEST(back.height, "expectedHeight");
+        QTEST(back.width, "expectedWidth");
+    }
+
+    void placeOnTheScreen_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("on screen") << QPoint(20, 50) << QPoint(20, 50);
+        QTest::newRow("last reachable") << QPoint(924, 668) << QPoint(924, 668);
+        QTest::newRow("top at the screen's height") << QPoint(10, 768) << QPoint(824, 568);
+        QTest::newRow("left beyond the width") << QPoint(1025, 30) << QPoint(824, 568);
+        QTest::newRow("negative left") << QPoint(-50, 30) << QPoint(0, 30);
+        QTest::newRow("negative both") << QPoint(-50, -20) << QPoint(0, 0);
+        QTest::newRow("largest integers") << QPoint(2147483647, 2147483647) << QPoint(824, 568);
+        QTest::newRow("smallest integers") << QPoint(-2147483647 - 1, -2147483647 - 1)
+                                           << QPoint(0, 0);
+    }
+
+    void placeOnTheScreen() {
+        QFETCH(QPoint, stored);
+        QTEST(PreferencesFile::reachablePlace(stored, QSize(1024, 768)), "placed");
+        // A screen smaller than the correction still gets a place on it.
+        const QPoint small = PreferencesFile::reachablePlace(stored, QSize(150, 120));
+        QVERIFY(small.x() >= 0 && small.x() <= 150 && small.y() >= 0 && small.y() <= 120);
+    }
 };
 
 QTEST_GUILESS_MAIN(PreferencesFileTest)

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace V = Variables_globales;
 
@@ -262,25 +265,35 @@ void DocumentCommandsTest::opensADocument() {
 
 void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << "absent";
-    QTest::newRow("a folder") << "dossier";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "absent" << "";
+    QTest::newRow("a folder") << "dossier" << "c'est un dossier";
+    // Neither may block the program or feed it without end.
+    QTest::newRow("a FIFO") << "tube" << "ce n'est pas un fichier ordinaire";
+    QTest::newRow("a link to /dev/zero") << "zero" << "ce n'est pas un fichier ordinaire";
+    QTest::newRow("a device") << "/dev/null" << "ce n'est pas un fichier ordinaire";
 }
 
 void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone() {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     QDir(dir->path()).mkdir(QStringLiteral("dossier"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir->filePath(QStringLiteral("tube"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir->filePath(QStringLiteral("zero"))));
     fillList(1);
     V::Commentaire_encours = QStringLiteral("gardé");
     const QList<QStringList> before = f->rows();
-    const QString path = dir->filePath(name);
+    const QString path = QDir(dir->path()).filePath(name);
     DocumentDialogs::setOpenProvider([path] { return path; });
     QStringList messages;
     collectMessage(&messages);
     f->w->_menfichierMenuouvrir_Action();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].startsWith(
-                 QStringLiteral("Le document « %1 » n'a pas pu être ouvert : ").arg(name)),
+    QVERIFY2(messages[0].startsWith(QStringLiteral("Le document « %1 » n'a pas pu être ouvert : ")
+                                        .arg(QFileInfo(name).fileName())),
              qPrintable(messages[0]));
+    QVERIFY2(messages[0].endsWith(reason + u'.'), qPrintable(messages[0]));
     QCOMPARE(f->rows(), before);
     QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
 }
