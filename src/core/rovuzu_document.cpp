@@ -1,5 +1,8 @@
 #include "core/rovuzu_document.h"
 
+#include <QStringDecoder>
+#include <optional>
+
 namespace RovuzuDocument {
 
 namespace {
@@ -35,8 +38,23 @@ QByteArray write(const QString& header, const QString& comment, const std::vecto
     return out;
 }
 
+QString decodeDocumentText(const QByteArray& bytes) {
+    // A byte-order mark tells UTF-16 (or UTF-32) from the UTF-8 the program writes; the mark
+    // itself is not part of the text.
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        return decoder(bytes);
+    }
+    const QByteArrayView utf8Mark("\xEF\xBB\xBF");
+    return QString::fromUtf8(QByteArrayView(bytes).startsWith(utf8Mark)
+                                 ? QByteArrayView(bytes).sliced(utf8Mark.size())
+                                 : QByteArrayView(bytes));
+}
+
 Contents read(const QByteArray& bytes) {
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = decodeDocumentText(bytes);
 
     Contents contents;
     const qsizetype size = text.size();

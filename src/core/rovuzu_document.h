@@ -27,7 +27,8 @@ QByteArray write(const QString& header, const QString& comment, const std::vecto
 // Reads any text: a line holding a tab is a row (cell 0 before the first tab, cell 1 up to
 // the second tab, cell 2 the rest, further tabs included; with one tab cell 2 is empty);
 // from the third line on, a non-empty line that does not start with "-" is comment text.
-// Bytes that are not valid UTF-8 are read with replacement characters.
+// Bytes that are not valid UTF-8 are read with replacement characters. A document that starts
+// with a UTF-16 byte-order mark is read as UTF-16; a UTF-8 byte-order mark is skipped.
 Contents read(const QByteArray& bytes);
 
 // The rows of a list, for writing.

@@ -1,5 +1,6 @@
 #include "core/rovuzu_document.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using RovuzuDocument::Row;
@@ -80,6 +81,19 @@ void DocumentFormatTest::reads_data() {
     QTest::newRow("invalid UTF-8 read with replacements")
         << QByteArray("h\n-\nCaf\xe9\n\xff\t\xfe\t\n")
         << QList<QStringList>{{"\uFFFD", "\uFFFD", ""}} << "Caf\uFFFD\r";
+    // The same document in the encodings a text editor may save it in.
+    const QString accented = QStringLiteral("h\n-\nSortie à vélo\nTour 1\t0:01:02:03\t+  0:01:02:03\n");
+    const QList<QStringList> accentedRow{{"Tour 1", "0:01:02:03", "+  0:01:02:03"}};
+    const auto utf16 = [&accented](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder(accented));
+    };
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << "\xEF\xBB\xBF" + accented.toUtf8() << accentedRow << "Sortie à vélo\r";
+    QTest::newRow("UTF-16, little-endian")
+        << utf16(QStringConverter::Utf16LE) << accentedRow << "Sortie à vélo\r";
+    QTest::newRow("UTF-16, big-endian")
+        << utf16(QStringConverter::Utf16BE) << accentedRow << "Sortie à vélo\r";
     QTest::newRow("rows in document order")
         << QByteArray("1\t\t\n2\t\t\n3\t\t\n")
         << QList<QStringList>{{"1", "", ""}, {"2", "", ""}, {"3", "", ""}} << "";
