@@ -3,10 +3,30 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <cmath>
+
+namespace {
+// Draws a cell from as much of its text as a cell can show: a cell of several megabytes is
+// never laid out whole, so drawing stays as fast as for a short one.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The list is at most 600 points wide: no cell shows more characters than this.
+    static constexpr qsizetype longestShownText = 2000;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > longestShownText)
+            option->text.truncate(longestShownText);
+    }
+};
+} // namespace
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(this)) {
     setModel(m_rows);
+    setItemDelegate(new CellDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     // Fixed row heights keep appending and scrolling fast however long the list grows.

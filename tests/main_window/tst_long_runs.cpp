@@ -2,10 +2,14 @@
 #include "dialogs/fenetre_answer.h"
 #include "documents/document_dialogs.h"
 #include "documents/printing.h"
+#include "documents/recovery_journal.h"
 #include "main_window/run_ticker.h"
 #include "run_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -115,6 +119,70 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.size() > 1000000);
         rows->removeAllRows();
+    }
+
+    void aCellOfSixtyFourMebibytes_data() {
+        QTest::addColumn<bool>("fromTheJournal");
+        QTest::newRow("opened as a document") << false;
+        QTest::newRow("recovered from the journal") << true;
+    }
+
+    // One line of 64 MiB: read, shown and drawn without laying the whole text out.
+    void aCellOfSixtyFourMebibytes() {
+        QFETCH(bool, fromTheJournal);
+        QTemporaryDir dir;
+        const QByteArray huge(64 * 1024 * 1024, 'x');
+        const QString path = dir.filePath(QStringLiteral("longue"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fromTheJournal ? "A\t" + huge + "\t1:00:00:00\t\n"
+                                  : "h\n-\n" + huge + "\t1:00:00:00\t\n");
+        file.close();
+        QElapsedTimer clock;
+        clock.start();
+        RowListModel* rows = f->w->ListBox1()->rows();
+        if (fromTheJournal) {
+            auto recovered = RecoveryJournal::read(path);
+            QVERIFY(recovered);
+            rows->replaceAllRows(std::move(*recovered));
+        } else {
+            DocumentDialogs::setOpenProvider([path] { return path; });
+            f->w->_menfichierMenuouvrir_Action();
+        }
+        f->w->grab(); // draws every visible cell
+        qInfo("64 MiB cell read and drawn in %lld ms", clock.elapsed());
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(rows->cell(0, 0).size(), huge.size());
+        QCOMPARE(rows->cell(0, 1), QStringLiteral("1:00:00:00"));
+        // What the cell is drawn from is no longer than what a cell of the list can show.
+        QStyleOptionViewItem option;
+        option.initFrom(f->w->ListBox1());
+        const QSize drawn = f->w->ListBox1()->itemDelegate()->sizeHint(option, rows->index(0, 0));
+        QVERIFY2(drawn.width() < 100000, qPrintable(QString::number(drawn.width())));
+    }
+
+    // A comment line of 64 MiB: the comment prompt opens at once and keeps every character.
+    void aCommentLineOfSixtyFourMebibytes() {
+        QTemporaryDir dir;
+        const qsizetype length = 64 * 1024 * 1024;
+        const QString path = dir.filePath(QStringLiteral("longue"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("h\n-\n" + QByteArray(length, 'x') + "\n-\nTour\t0:00:01:00\t\n");
+        file.close();
+        DocumentDialogs::setOpenProvider([path] { return path; });
+        f->w->_menfichierMenuouvrir_Action();
+        const QString saved = dir.filePath(QStringLiteral("sauvée"));
+        DocumentDialogs::setSaveProvider([saved](const QString&) { return saved; });
+        whenModalShown(
+            [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); },
+            60000);
+        f->w->_FileSauver_Action();
+        QFile back(saved);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        const QByteArray bytes = back.readAll();
+        QCOMPARE(bytes.count('x'), length);
+        QVERIFY(bytes.endsWith("Tour\t0:00:01:00\t\n"));
     }
 
     void memoryStaysFlatOverADayOfTicks() {
