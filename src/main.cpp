@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
     // The program ends through its quit command, a signal or the end of the session; closing
     // or hiding a window (the welcome window before the main one is shown) never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A file-size limit makes a write fail with a reason the program reports, rather than
+    // ending it with every unsaved time.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     appli app;
     // One program per user: a second start brings the first one's window to the front and
