@@ -1,5 +1,7 @@
 #include "documents/recovery_journal.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -221,27 +223,23 @@ QString RecoveryJournal::defaultPath() {
 }
 
 QByteArray RecoveryJournal::escape(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    const char* begin = utf8.constData();
+    const char* end = begin + utf8.size();
+    const char* first = std::find_if(begin, end, special);
+    if (first == end)
+        return utf8; // the usual case: nothing to escape
     QByteArray out;
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
+    out.reserve(utf8.size() + 16);
+    const char* from = begin;
+    for (const char* at = first; at != end; at = std::find_if(at + 1, end, special)) {
+        out.append(from, at - from);
+        out += '\\';
+        out += *at == '\t' ? 't' : *at == '\n' ? 'n' : *at == '\r' ? 'r' : '\\';
+        from = at + 1;
     }
+    out.append(from, end - from);
     return out;
 }
 

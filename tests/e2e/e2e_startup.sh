@@ -59,7 +59,11 @@ welcome_seen=$(date +%s%N)
 [ -z "$(visible '^Vek Rovuzu$')" ] || fail "main window shown with the welcome window"
 main=$(wait_visible '^Vek Rovuzu$' 30) || fail "no main window"
 waited_ms=$(( ($(date +%s%N) - welcome_seen) / 1000000 ))
-[ "$waited_ms" -ge 1000 ] || fail "main window after ${waited_ms} ms, before the countdown's end"
+# The welcome window is seen some time after it is shown: more so in a sanitizer build, whose
+# every step is slower, so the margin below the 1.4 s countdown is larger there.
+least_ms=1000
+[ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ] && least_ms=500
+[ "$waited_ms" -ge "$least_ms" ] || fail "main window after ${waited_ms} ms, before the countdown's end"
 [ -z "$(visible '^Bienvenue dans Vek Rovuzu$')" ] || fail "welcome window still shown"
 # A second start hands over to the running program and ends with status 0.
 timeout 20 "$program" || fail "second start: exit status $?"
