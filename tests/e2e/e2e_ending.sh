@@ -4,42 +4,7 @@
 # preferences (or says on standard error why it could not), and keeps the list's journal when
 # the list holds rows, so that the next start gets them back.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-unset QT_QPA_PLATFORM
-prefs="$XDG_CONFIG_HOME/Pref Vek Rovuzu"
-journal=$XDG_STATE_HOME/vek-rovuzu/liste-en-cours
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_visible() { # name, seconds
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -lt $deadline ]; do
-        local id; id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
-other_window() { # main window id, pid: a second visible window of the program
-    local deadline=$((SECONDS + 10))
-    while [ $SECONDS -lt $deadline ]; do
-        local other
-        other=$(xdotool search --onlyvisible --pid "$2" 2>/dev/null | grep -vx "$1" | head -n 1)
-        [ -n "$other" ] && { echo "$other"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-ends_within() { # pid, seconds
-    local deadline=$((SECONDS + $2))
-    while kill -0 "$1" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-    wait "$1"
-}
+source "$(dirname "$0")/e2e_common.sh" "$1"
 
 # case: signal, rows to record (0/2), what is on screen when it comes, preferences writable
 run_case() {
@@ -49,7 +14,7 @@ run_case() {
     mkdir -p "$XDG_CONFIG_HOME"
     [ "$writable" = yes ] || mkdir "$prefs"   # a folder in its place: it cannot be written
     "$program" 2>"$work/stderr" & local pid=$!
-    local main; main=$(wait_visible '^Vek Rovuzu$' 30) || fail "$name: no main window"
+    local main; main=$(wait_visible '^Vek Rovuzu$' "$patience") || fail "$name: no main window"
     if [ "$rows" -gt 0 ]; then
         xdotool windowfocus --sync "$main" key Return   # Départ
         sleep 0.3
@@ -75,7 +40,7 @@ run_case() {
         # The next start gets the rows back and says so.
         [ "$writable" = yes ] || rmdir "$prefs"
         "$program" 2>/dev/null & pid=$!
-        wait_visible '^Vek Rovuzu — liste récupérée$' 30 >/dev/null ||
+        wait_visible '^Vek Rovuzu — liste récupérée$' "$patience" >/dev/null ||
             fail "$name: no recovery at the next start"
         kill -TERM "$pid"
         ends_within "$pid" 5 || fail "$name: the recovered program did not end on SIGTERM"

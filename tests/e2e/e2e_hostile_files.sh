@@ -5,35 +5,11 @@
 # a journal folder that cannot be made. The program starts every time, within seconds, never
 # writes through a link it was not meant to, and says when the list is not protected.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-unset QT_QPA_PLATFORM
-prefs="$XDG_CONFIG_HOME/Pref Vek Rovuzu"
-journal=$XDG_STATE_HOME/vek-rovuzu/liste-en-cours
-# Sanitizer builds start several times slower.
-patience=20
-[ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ] && patience=120
+source "$(dirname "$0")/e2e_common.sh" "$1"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_visible() { # name, seconds
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -lt $deadline ]; do
-        local id; id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 end_program() { # pid
     kill -TERM "$1"
-    local deadline=$((SECONDS + 10))
-    while kill -0 "$1" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the program did not end on SIGTERM"
-        sleep 0.05
-    done
-    wait "$1" || fail "exit status $? on SIGTERM"
+    ends_within "$1" 10 || fail "$case: exit status $? on SIGTERM, or no end within 10 s"
 }
 fresh() { rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"; mkdir -p "$XDG_CONFIG_HOME" "$(dirname "$journal")"; }
 # Starts the program (pid) and waits for the window named; ms: how long it took.

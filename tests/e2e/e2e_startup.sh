@@ -6,24 +6,8 @@
 # while the program runs hands over to it (run on a session bus: dbus-run-session); a start
 # after kill -9 gets the list back.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-unset QT_QPA_PLATFORM
-prefs="$XDG_CONFIG_HOME/Pref Vek Rovuzu"
+source "$(dirname "$0")/e2e_common.sh" "$1"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wait_visible() { # name, seconds
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -lt $deadline ]; do
-        local id; id=$(visible "$1")
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 quit_with_ctrl_q() { # window id, pid
     xdotool windowfocus --sync "$1" key ctrl+q
     local deadline=$((SECONDS + 20))
@@ -36,14 +20,7 @@ quit_with_ctrl_q() { # window id, pid
 # Ctrl+Q in the main window; prints the id of the question it opens.
 ask_to_quit() { # main window id, pid
     xdotool windowfocus --sync "$1" key ctrl+q
-    local deadline=$((SECONDS + 10))
-    while [ $SECONDS -lt $deadline ]; do
-        local other
-        other=$(xdotool search --onlyvisible --pid "$2" 2>/dev/null | grep -vx "$1" | head -n 1)
-        if [ -n "$other" ]; then echo "$other"; return 0; fi
-        sleep 0.1
-    done
-    return 1
+    other_window "$1" "$2"
 }
 click_in() { # window id, x, y inside it
     local x y
@@ -107,7 +84,6 @@ xdotool windowfocus --sync "$main" key Return   # Départ
 sleep 1.2
 xdotool windowfocus --sync "$main" key Return   # Intermédiaire
 sleep 0.5
-journal=$XDG_STATE_HOME/vek-rovuzu/liste-en-cours
 [ "$(grep -c '^A' "$journal")" -ge 2 ] || fail "the journal does not hold the rows"
 kill -9 "$pid"; wait "$pid" 2>/dev/null || true
 "$program" & pid=$!
