@@ -131,6 +131,8 @@ private:
     // A stop or a reset while paused first closes the pause as a resume would, so that the
     // time spent paused stays out of the running time it records.
     void closePauseBeforeEnding();
+    // The end of a countdown: beeps, alert, rows, idle controls.
+    void endCountdown();
     // Shared by the two arrows: one accepted or refused step of the countdown setting.
     void stepCountdownSetting(int direction);
 

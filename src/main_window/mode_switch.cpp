@@ -71,12 +71,14 @@ void Window1::stepCountdownSetting(int direction) {
     m_limitMessageShown = true;
     if (direction > 0) {
         m_StaticText1.setText(QString::number(largestSetting));
+        m_Preference_vek_Timer.setText(QString::number(largestSetting));
         m_StaticText2->setText(QStringLiteral("999:00:00:00"));
         PlatformServices::beep();
         showModalMessage(this, QStringLiteral("Le temps maximum pour le timer est 999 heures!"));
     } else {
         m_StaticText2->setText(QStringLiteral("0:00:05:00"));
         m_StaticText1.setText(QString::number(smallestSetting));
+        m_Preference_vek_Timer.setText(QString::number(smallestSetting));
         PlatformServices::beep();
         showModalMessage(this, QStringLiteral("Le temps minimum pour le timer est  5 secondes!"));
     }

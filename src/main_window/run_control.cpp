@@ -182,6 +182,8 @@ void Window1::bt_depart_Action() {
 // ---- display tick and countdown end ----
 
 void Window1::Timer3_Action() {
+    if (!m_Timer3->isActive())
+        return; // a tick that comes after the run's end changes nothing
     if (m_RadioButton1->isChecked()) {
         const double t = MicrosecondCounter::read();
         const double elapsed = (t - depart_micro) / 1000000;
@@ -190,43 +192,53 @@ void Window1::Timer3_Action() {
             m_StaticText2->setText(text);
         // Nothing changes before the next whole second.
         m_Timer3->sleepUntil(depart_micro + (std::floor(elapsed) + 1) * 1000000);
-    } else if (temps_timer > 1) {
+    } else if (temps_timer > 0) {
         const double t = MicrosecondCounter::read();
         temps_timer = depart_timer - (t - depart_micro) / 1000000;
-        const QString text = regle_timer(temps_timer);
-        if (text != m_StaticText2->text())
-            m_StaticText2->setText(text);
-        // The next change is the remaining time falling below its whole seconds; from one
-        // second left on, the very next tick ends the countdown.
-        if (temps_timer > 1)
-            m_Timer3->sleepUntil(depart_micro + (depart_timer - std::trunc(temps_timer)) * 1000000);
-    } else {
-        // The time of day is needed only for the end row, so only the end takes it.
-        const QDateTime now = WallClock::now();
-        m_Timer3->stop();
-        m_StaticText2->setText(regle_timer(0));
-        for (int i = 0; i < 3; ++i)
-            PlatformServices::beep();
-        m_bt_depart->setText(caption_depart);
-        m_RadioButton1->setEnabled(true);
-        m_RadioButton2->setEnabled(true);
-        m_LittleArrows1->setEnabled(true);
-        m_bt_pause->setEnabled(false);
-        m_efface_liste->setEnabled(true);
-        m_bt_pause->setText(caption_pause);
-        m_intermediaire->setEnabled(false);
-        // Someone working in another window learns of the end from the desktop too.
-        if (!isActiveWindow())
-            DesktopNotification::countdownEnded(pref_texte_timer);
-        alerte_vek* alert = alerte_vek::instance();
-        alert->StaticText1()->setText(pref_texte_timer);
-        Demande_message_timer::instance()->hide();
-        alert->show();
-        alert->raise();
-        addRow(QStringLiteral("Timer ") + QString::number(no_de_chrono) +
-               QStringLiteral(", temps écoulé à ") + QStringLiteral(" ") + timeOfDay(now));
-        addEndOfRunRows();
+        if (temps_timer > 0) {
+            // The remaining time rounded up to the whole second: the setting itself right after
+            // the start, 0:00:01:00 through the last second.
+            const double shown = std::ceil(temps_timer);
+            const QString text = regle_timer(shown);
+            if (text != m_StaticText2->text())
+                m_StaticText2->setText(text);
+            // The next change is the remaining time reaching the whole second below; the last
+            // one is the end of the whole setting.
+            m_Timer3->sleepUntil(depart_micro + (depart_timer - (shown - 1)) * 1000000);
+            return;
+        }
     }
+    // The whole setting has run (a countdown of 0 s ends at its first tick).
+    if (!m_RadioButton1->isChecked() && temps_timer <= 0)
+        endCountdown();
+}
+
+void Window1::endCountdown() {
+    // The time of day is needed only for the end row, so only the end takes it.
+    const QDateTime now = WallClock::now();
+    m_Timer3->stop();
+    m_StaticText2->setText(regle_timer(0));
+    for (int i = 0; i < 3; ++i)
+        PlatformServices::beep();
+    m_bt_depart->setText(caption_depart);
+    m_RadioButton1->setEnabled(true);
+    m_RadioButton2->setEnabled(true);
+    m_LittleArrows1->setEnabled(true);
+    m_bt_pause->setEnabled(false);
+    m_efface_liste->setEnabled(true);
+    m_bt_pause->setText(caption_pause);
+    m_intermediaire->setEnabled(false);
+    // Someone working in another window learns of the end from the desktop too.
+    if (!isActiveWindow())
+        DesktopNotification::countdownEnded(pref_texte_timer);
+    alerte_vek* alert = alerte_vek::instance();
+    alert->StaticText1()->setText(pref_texte_timer);
+    Demande_message_timer::instance()->hide();
+    alert->show();
+    alert->raise();
+    addRow(QStringLiteral("Timer ") + QString::number(no_de_chrono) +
+           QStringLiteral(", temps écoulé à ") + QStringLiteral(" ") + timeOfDay(now));
+    addEndOfRunRows();
 }
 
 // ---- intermediate times ----
@@ -289,7 +301,7 @@ void Window1::reset_Action() {
     setDefaultButton(m_reset, false);
     setDefaultButton(m_bt_depart, true);
     if (m_RadioButton1->isChecked()) {
-        m_StaticText1.setText(QStringLiteral("0"));
+        // The countdown setting stays as the user left it, for a later switch to Timer.
         m_StaticText2->setText(regle_timer(0));
     } else {
         const qint32 s = Numbers::wholeNumberAtStart(m_Preference_vek_Timer.text());

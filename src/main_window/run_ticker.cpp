@@ -26,6 +26,8 @@ qint64 RunTicker::nextTickIndex(double origin, double periodMicros, double now, 
 
 void RunTicker::start() {
     m_active = true;
+    // A wake-up time left from before a stop or a pause would hold the first tick back.
+    m_wakeTarget = 0;
     m_origin = MicrosecondCounter::read();
     scheduleAfter(m_origin);
 }

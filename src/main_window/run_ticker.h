@@ -17,6 +17,8 @@ public:
     bool isActive() const { return m_active; }
     void start();
     void stop();
+    // Milliseconds until the next tick runs (-1 when stopped).
+    int msUntilNextTick() const { return m_active ? m_timer.remainingTime() : -1; }
     // Only meaningful while a tick is being handled.
     void sleepUntil(double counterReading) { m_wakeTarget = counterReading; }
 

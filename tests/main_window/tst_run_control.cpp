@@ -25,7 +25,7 @@ private slots:
     void controlsInEachRunState_data();
     void controlsInEachRunState();
     void chronometreRunWithIntermediatesPauseAndStop();
-    void timerRunEndsByItselfAtTheFirstTickWithAtMostOneSecondLeft();
+    void timerRunEndsAtTheFirstTickOnceTheWholeSettingHasRun();
     void timerStartWithCommentAndTimerStop();
     void pausedTimerContinuesFromWhereItStood();
     void stoppingWhilePausedRecordsTheTimeAtThePause_data();
@@ -45,6 +45,7 @@ private slots:
     void tickerSleepsOnlyThroughTicksThatChangeNothing_data();
     void tickerSleepsOnlyThroughTicksThatChangeNothing();
     void realTicksDriveTheDisplay();
+    void settingsKeptThroughLimitsAndResets();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -199,21 +200,24 @@ void RunControlTest::chronometreRunWithIntermediatesPauseAndStop() {
     f->press(w->bt_depart());
 }
 
-void RunControlTest::timerRunEndsByItselfAtTheFirstTickWithAtMostOneSecondLeft() {
+void RunControlTest::timerRunEndsAtTheFirstTickOnceTheWholeSettingHasRun() {
     Window1* w = f->w;
     f->chooseTimer(300);
     f->press(w->bt_depart());
     QCOMPARE(f->rows(), (QList<QStringList>{{"Temps de départ 1:", "0:05:00:00", ""}}));
+    // The remaining time rounded up to the whole second.
     f->after(0.01);
-    QCOMPARE(f->display(), QStringLiteral("0:04:59:00"));
+    QCOMPARE(f->display(), QStringLiteral("0:05:00:00"));
     f->after(298.89);
-    QCOMPARE(f->display(), QStringLiteral("0:00:01:00")); // 1.1 s left: goes on
+    QCOMPARE(f->display(), QStringLiteral("0:00:02:00")); // 1.1 s left
     f->after(0.1);
-    QCOMPARE(V::temps_timer, 1.0); // exactly one second left: the next tick ends it
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00")); // exactly one second left
+    f->after(0.99);
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00")); // the last hundredth still counts
     QVERIFY(w->Timer3()->isActive());
     QCOMPARE(f->beeps, 0);
+    f->after(0.01); // the whole 300 s have run
     const QString endTime = f->now();
-    f->after(0.01);
     QVERIFY(!w->Timer3()->isActive());
     QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
     QCOMPARE(f->beeps, 3);
@@ -232,7 +236,10 @@ void RunControlTest::timerRunEndsByItselfAtTheFirstTickWithAtMostOneSecondLeft()
     };
     QCOMPARE(f->rows(), expected);
     QCOMPARE(f->selectedRow(), 3);
-    // Further ticks (none should come) change nothing.
+    // A further tick, should one still come, changes nothing.
+    f->after(1);
+    QCOMPARE(f->rows(), expected);
+    QCOMPARE(f->beeps, 3);
     QCOMPARE(V::no_de_chrono, 2);
     // "OK" hides the alert.
     f->press(alert->PushButton1());
@@ -247,7 +254,7 @@ void RunControlTest::timerStartWithCommentAndTimerStop() {
     QCOMPARE(f->rows(), (QList<QStringList>{{"1: Sprint", "", ""}}));
     QCOMPARE(w->Commentaire()->text(), QString());
     f->after(10.25);
-    QCOMPARE(f->display(), QStringLiteral("0:00:49:00"));
+    QCOMPARE(f->display(), QStringLiteral("0:00:50:00"));
     f->typeComment(QStringLiteral("reste là"));
     f->press(w->intermediaire());
     QCOMPARE(f->lastRow(), (QStringList{"1: reste là", "0:00:49:75", ""}));
@@ -281,11 +288,12 @@ void RunControlTest::pausedTimerContinuesFromWhereItStood() {
     f->press(w->bt_pause());
     QCOMPARE(f->lastRow().first(), QStringLiteral("Timer  remis en marche à ") + f->now());
     f->after(0.01);
-    QCOMPARE(f->display(), QStringLiteral("0:00:39:00"));
-    f->after(38.99);
+    QCOMPARE(f->display(), QStringLiteral("0:00:40:00"));
+    f->after(39.98);
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00"));
     QVERIFY(w->Timer3()->isActive());
     f->after(0.01);
-    QVERIFY(!w->Timer3()->isActive()); // about 39 s after the resume
+    QVERIFY(!w->Timer3()->isActive()); // 40 s after the resume: the pause is left out
     QCOMPARE(f->beeps, 3);
     alerte_vek::instance()->PushButton1()->click();
 }
@@ -385,7 +393,8 @@ void RunControlTest::resetFromEachState() {
         row[0].replace(timeOfDay, QStringLiteral("\\1now"));
     QCOMPARE(added, addedRows);
     QCOMPARE(f->display(), display);
-    QCOMPARE(w->StaticText1().text(), timer ? QStringLiteral("300") : QStringLiteral("0"));
+    // The countdown setting is kept in both modes.
+    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
     QCOMPARE(w->Commentaire()->text(), QString());
     QVERIFY(!alerte_vek::instance()->isVisible());
     const bool recorded = started && !actions.contains("tick");
@@ -410,8 +419,7 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     QTest::keyClick(ask->EditField1(), Qt::Key_Return);
     QVERIFY(!ask->isVisible());
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
-    f->after(4.5);
-    f->tick();
+    f->after(5);
     QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("Pizza"));
     alerte_vek::instance()->PushButton1()->click();
 
@@ -441,8 +449,7 @@ void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
     f->chooseTimer(5);
     f->press(w->bt_depart());
     Demande_message_timer::instance()->EditField1()->setText(QStringLiteral("jamais confirmé"));
-    f->after(4);
-    f->tick();
+    f->after(5);
     QVERIFY(!Demande_message_timer::instance()->isVisible());
     QCOMPARE(V::pref_texte_timer, QStringLiteral("avant"));
     QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("avant"));
@@ -533,7 +540,7 @@ void RunControlTest::arrows_data() {
                             << "0:00:05:00" << 1 << minimum;
     QTest::newRow("64 ctrl-down") << 64 << ctrl << "d"
                                   << "5"
-                                  << "64"
+                                  << "5"
                                   << "0:00:05:00" << 1 << minimum;
     QTest::newRow("65 ctrl-down") << 65 << ctrl << "d"
                                   << "5"
@@ -545,7 +552,7 @@ void RunControlTest::arrows_data() {
                                     << "999:00:00:00" << 1 << maximum;
     QTest::newRow("3595000 alt-up") << 3595000 << alt << "u"
                                     << "3596400"
-                                    << "3595000"
+                                    << "3596400"
                                     << "999:00:00:00" << 1 << maximum;
     QTest::newRow("ctrl+alt: one minute") << 100 << (ctrl | alt) << "u"
                                           << "160"
@@ -695,6 +702,47 @@ void RunControlTest::realTicksDriveTheDisplay() {
     QTRY_COMPARE(f->display(), QStringLiteral("0:00:07:00"));
     f->press(w->bt_depart());
     QVERIFY(!w->Timer3()->isActive());
+
+    // A new start, or a resume, ticks at once, though the ticker had been told before the
+    // stop or the pause to sleep to the next whole second, half a second away on the counter.
+    const auto ticksAtOnceThenSleeps = [&](const char* what) {
+        QVERIFY2(w->Timer3()->msUntilNextTick() <= w->Timer3()->interval(), what);
+        QVERIFY(ticks.wait(2000));
+        f->sources->advanceSeconds(0.5);
+        QTest::qWait(30);
+        QVERIFY2(w->Timer3()->msUntilNextTick() > w->Timer3()->interval(), what);
+    };
+    f->press(w->bt_depart());
+    ticksAtOnceThenSleeps("Départ");
+    f->press(w->bt_pause());
+    QVERIFY(!w->Timer3()->isActive());
+    f->press(w->bt_pause());
+    ticksAtOnceThenSleeps("Reprendre");
+    f->press(w->bt_depart());
+}
+
+void RunControlTest::settingsKeptThroughLimitsAndResets() {
+    Window1* w = f->w;
+    // A refused step writes the limit to both settings: the start row and a reset use it.
+    f->chooseTimer(60);
+    f->modifiers = Qt::ControlModifier;
+    whenModalShown([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+    f->press(w->LittleArrows1()->downButton());
+    f->modifiers = Qt::NoModifier;
+    f->press(w->bt_depart());
+    QCOMPARE(f->rows().first(), (QStringList{"Temps de départ 1:", "0:00:05:00", ""}));
+    f->press(w->reset());
+    QCOMPARE(f->display(), QStringLiteral("0:00:05:00"));
+
+    // A reset in Chronomètre mode leaves the countdown setting for the next switch to Timer.
+    f->chooseTimer(90);
+    f->press(w->RadioButton1());
+    f->press(w->bt_depart());
+    f->after(3);
+    f->press(w->reset());
+    f->press(w->RadioButton2());
+    QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
+    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("90"));
 }
 
 QTEST_MAIN(RunControlTest)
