@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
     TerminationSignals::quitOnTermination(&app, [&app] { app.endWithoutAsking(); });
     if (!app.Open())
         return 0;
+    desktopInterface.startUpFinished();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
 
     const int status = QApplication::exec();

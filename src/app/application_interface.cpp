@@ -31,12 +31,29 @@ bool ApplicationInterface::activateRunningInstance() {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+void ApplicationInterface::startUpFinished() {
+    m_startedUp = true;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_waiting);
+    for (const auto& request : waiting)
+        request();
+}
+
+void ApplicationInterface::whenStartedUp(std::function<void()> request) {
+    if (m_startedUp)
+        request();
+    else
+        m_waiting.push_back(std::move(request));
+}
+
 void ApplicationInterface::Activate(const QVariantMap&) {
-    Window1* window = Window1::instance();
-    if (window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-    }
+    whenStartedUp([] {
+        Window1* window = Window1::instance();
+        if (window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
 }
 
 void ApplicationInterface::Open(const QStringList&, const QVariantMap& platformData) {
@@ -46,7 +63,9 @@ void ApplicationInterface::Open(const QStringList&, const QVariantMap& platformD
 void ApplicationInterface::ActivateAction(const QString& actionName, const QVariantList&,
                                           const QVariantMap&) {
     if (actionName == QStringLiteral("preferences")) {
-        m_application.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref"));
+        whenStartedUp([this] {
+            m_application.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref"));
+        });
         return;
     }
     if (calledFromDBus())

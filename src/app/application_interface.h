@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <vector>
 
 class appli;
 
@@ -27,6 +29,9 @@ public:
     Registration registerOnSessionBus(QDBusConnection bus = QDBusConnection::sessionBus());
     // Brings the main window of the process that holds the name to the front.
     static bool activateRunningInstance();
+    // Requests that arrive while the start-up still runs (its font question, say) wait for
+    // this call, so that the preferences dialog never shows values that were never loaded.
+    void startUpFinished();
 
 public slots:
     void Activate(const QVariantMap& platformData);
@@ -35,5 +40,10 @@ public slots:
                         const QVariantMap& platformData);
 
 private:
+    // Runs the request now, or once the start-up has finished.
+    void whenStartedUp(std::function<void()> request);
+
     appli& m_application;
+    bool m_startedUp = false;
+    std::vector<std::function<void()>> m_waiting;
 };

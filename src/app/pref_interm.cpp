@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 #include <QPushButton>
 
 namespace {
@@ -56,6 +57,7 @@ pref_interm::pref_interm() {
                       "Entrez le message qui vous alertera lorsque le temps du Timer sera écoulé."),
                   this, {15, 93, 335, 31});
     m_timer_defaut = place(new QLineEdit(this), {15, 127, 326, 22}, system);
+    m_timer_defaut->setMaxLength(std::numeric_limits<int>::max());
     m_CheckBox1 = place(new QCheckBox(QStringLiteral("Demander chaque fois"), this),
                         {46, 163, 236, 20}, helvetica);
     m_Separator2 = makeSeparator(this, {13, 187, 326, 12});

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 Demande_message_timer::Demande_message_timer()
     : m_StaticText1(new QLabel(
@@ -39,6 +40,8 @@ Demande_message_timer::Demande_message_timer()
     m_PushButton2->setAutoDefault(false);
 
     m_EditField1->setGeometry(13, 51, 360, 22);
+    // No limit on the message's length (a line edit stops at 32,767 characters by default).
+    m_EditField1->setMaxLength(std::numeric_limits<int>::max());
     m_EditField1->setAccessibleName(QStringLiteral("Message d'alerte"));
     m_Canvas1->setAccessibleName(QStringLiteral("Icône"));
     m_EditField1->setFont(helvetica);

@@ -70,6 +70,9 @@ Window1::Window1() {
     createControls();
     setTabOrder();
     resize(designSize.width(), designSize.height() + m_menu->sizeHint().height());
+    // The window manager is told the limits too, measured with the menu bar.
+    setMinimumSize(smallestSize.width(), smallestSize.height() + m_menu->sizeHint().height());
+    setMaximumSize(largestSize.width(), largestSize.height() + m_menu->sizeHint().height());
 
     m_Timer3 = new RunTicker(10, this);
     m_Timer3->setObjectName(QStringLiteral("Timer3"));

@@ -75,8 +75,8 @@ void Methodes::desactive_helptags() {
 void HelpTags::applyDesignTags(Window1* window) {
     setMainWindowTags(window, true);
     window->LittleArrows1()->setToolTip(
-        QStringLiteral("Augmente ou diminue le timer par pas d'une seconde. Conseil: commande-clic "
-                       "fait augmenter le timer par minutes, option-clic par heures."));
+        QStringLiteral("Augmente ou diminue le timer par pas d'une seconde. Conseil: Ctrl-clic "
+                       "fait augmenter le timer par minutes, Alt-clic par heures."));
 }
 
 void HelpTags::applyDesignTags(pref_interm* dialog) {

@@ -41,17 +41,20 @@ private slots:
         appli app;
         ApplicationInterface desktop(app);
         QCOMPARE(desktop.registerOnSessionBus(), ApplicationInterface::Registration::Registered);
-        f.w->preftexteligne().setText(QStringLiteral("Tour "));
-        V::pref_texte_timer = QStringLiteral("Pizza");
 
         auto [refused, error] = callWithGdbus("ActivateAction", {"quit", "[]", "{}"});
         QVERIFY(refused != 0);
         QVERIFY2(error.contains(QStringLiteral("NotSupported")), qPrintable(error));
         QVERIFY(!pref_interm::instance()->isVisible());
 
+        // Asked before the start-up has finished: it waits for the preferences to be loaded.
         auto [status, output] = callWithGdbus("ActivateAction", {"preferences", "[]", "{}"});
         QCOMPARE(status, 0);
         pref_interm* d = pref_interm::instance();
+        QVERIFY(!d->isVisible());
+        f.w->preftexteligne().setText(QStringLiteral("Tour "));
+        V::pref_texte_timer = QStringLiteral("Pizza");
+        desktop.startUpFinished();
         QVERIFY(d->isVisible());
         QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
         QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));

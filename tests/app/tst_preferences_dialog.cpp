@@ -124,7 +124,10 @@ void PreferencesDialogTest::helpTagsSwitchOffAndOnExactly() {
     pref_interm* d = pref_interm::instance();
     const QString arrowsTag = w->LittleArrows1()->toolTip();
     const QString thirdBoxTag = d->CheckBox3()->toolTip();
-    QVERIFY(arrowsTag.startsWith(QStringLiteral("Augmente ou diminue le timer")));
+    // This system's keys: Ctrl and Alt.
+    QCOMPARE(arrowsTag, QStringLiteral("Augmente ou diminue le timer par pas d'une seconde. "
+                                       "Conseil: Ctrl-clic fait augmenter le timer par minutes, "
+                                       "Alt-clic par heures."));
     QVERIFY(!thirdBoxTag.isEmpty());
     QCOMPARE(w->Commentaire()->toolTip(), commentTag);
 

@@ -248,8 +248,13 @@ void Window1Test::sizeLimits() {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->resize(2000, 2000);
     QTRY_COMPARE(w->contentArea()->size(), QSize(600, 800));
+    // The window itself holds the limits, so the window manager is told them: no grey band
+    // around a content area that stopped growing.
+    QCOMPARE(w->size(), QSize(600, 800 + w->menuBarHeight()));
+    QCOMPARE(w->maximumSize(), w->size());
     w->resize(10, 10);
     QTRY_COMPARE(w->contentArea()->size(), QSize(420, 357));
+    QCOMPARE(w->size(), QSize(420, 357 + w->menuBarHeight()));
     w->hide();
 }
 
