@@ -25,7 +25,14 @@ QByteArray write(const QString& header, const QString& comment, const std::vecto
     out.reserve(static_cast<qsizetype>(128 + comment.size() + rows.size() * 48));
     appendLine(out, header);
     out += shortSeparator + '\n';
-    appendLine(out, comment);
+    // The comment's lines end with LF, as the document's; a line break that ends the comment
+    // (every line read back from a document carries one) would add an empty line each time a
+    // document is opened and saved again.
+    QString commentLines = comment;
+    commentLines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    while (commentLines.endsWith(u'\n'))
+        commentLines.chop(1);
+    appendLine(out, commentLines);
     out += longSeparator + '\n';
     for (const Row& row : rows) {
         out += row[0].toUtf8();

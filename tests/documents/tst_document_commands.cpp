@@ -86,6 +86,7 @@ private slots:
     void failedSaveLeavesTheOldDocumentWhole();
     void saveIntoAMissingFolderSaysWhy();
     void opensADocument();
+    void savedOpenedAndSavedAgainIsTheSame();
     void unreadableDocumentLeavesTheListAlone_data();
     void unreadableDocumentLeavesTheListAlone();
     void quitting_data();
@@ -261,6 +262,23 @@ void DocumentCommandsTest::opensADocument() {
     DocumentDialogs::setOpenProvider([] { return QString(); });
     f->w->_menfichierMenuouvrir_Action();
     QCOMPARE(f->rows().size(), 2);
+}
+
+void DocumentCommandsTest::savedOpenedAndSavedAgainIsTheSame() {
+    fillList(2);
+    answerPrompt(QStringLiteral("Course du dimanche\nen deux lignes"));
+    f->w->_FileSauver_Action();
+    const QByteArray first = contentsOf(savePath);
+    // Opened, then saved again with the comment the prompt proposes, as it stands.
+    DocumentDialogs::setOpenProvider([this] { return savePath; });
+    f->w->_menfichierMenuouvrir_Action();
+    savePath = dir->filePath(QStringLiteral("encore"));
+    whenModalShown([](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); });
+    f->w->_FileSauver_Action();
+    const QByteArray second = contentsOf(savePath);
+    const auto afterHeader = [](const QByteArray& bytes) { return bytes.mid(bytes.indexOf('\n')); };
+    QCOMPARE(afterHeader(second), afterHeader(first));
+    QVERIFY(first.contains("\nCourse du dimanche\nen deux lignes\n---"));
 }
 
 void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone_data() {
