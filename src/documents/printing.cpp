@@ -12,26 +12,51 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int printerResolution = 72; // one device unit is one point
 
+// Room kept between the drawing and the printable area's edges, for half a rectangle's stroke
+// and a glyph's antialiased fringe.
+constexpr int edgeClearance = 1;
+
+// The comment's text keeps the same distance from the box's right edge as from its left one.
+constexpr int commentInset = 3;
+
 QString pageNumberText(int page) {
     return QStringLiteral("VekDuvida, page") + QString::number(page);
 }
+
+// The printer draws from the printable area's corner, while the layout places its texts from the
+// paper's edges. A margin wider than the layout's own inset (20 points at the left, 30 above a
+// later page's first row) or a paper foot far below the printable foot would put texts where
+// nothing is printed, so the origin and the foot move just far enough to keep every text inside;
+// where the page already holds everything, nothing moves.
+PageGeometry keptInsidePrintableArea(const PageGeometry& page, int lineHeight, int descent) {
+    const int ascent = lineHeight - descent;
+    PageGeometry kept = page;
+    kept.L = std::max(page.L, edgeClearance - 20);
+    kept.T = std::max(page.T, ascent + edgeClearance - 30);
+    // A page break draws its number 20 below the next row, which stands less than a line below
+    // the threshold H - 50; the lowest number it can give must end above the printable foot. The
+    // last page's number at H - 30 is then inside too.
+    kept.H = std::min(page.H, page.PH - edgeClearance - descent - (lineHeight - 1) - 20 + 50);
+    return kept;
+}
 } // namespace
 
-PageGeometry defaultPageGeometry() {
-    // A printer with the default settings, as a page set-up that is never shown: the paper
-    // rectangle and the printable (paint) rectangle of its page layout, in points. The
-    // printable area is the drawing origin, so the paper's edges lie at minus the margins.
-    QPrinter printer;
-    const QPageLayout layout = printer.pageLayout();
+PageGeometry pageGeometry(const QPageLayout& layout) {
+    // The paper rectangle and the printable (paint) rectangle, in points. The printable area is
+    // the drawing origin, so the paper's edges lie at minus the margins.
     const QRectF paper = layout.fullRect(QPageLayout::Point);
     const QRectF printable = layout.paintRect(QPageLayout::Point);
     PageGeometry g{};
@@ -40,7 +65,13 @@ PageGeometry defaultPageGeometry() {
     g.PW = qRound(printable.width());
     g.H = qRound(paper.height());
     g.W = qRound(paper.width());
+    g.PH = qRound(printable.height());
     return g;
+}
+
+PageGeometry defaultPageGeometry() {
+    // A printer with the default settings, as a page set-up that is never shown.
+    return pageGeometry(QPrinter().pageLayout());
 }
 
 void Module_impression::PrintTwoCols(int left, int top, int column1, int column2, int paperHeight,
@@ -70,17 +101,33 @@ void Module_impression::PrintTwoCols(int left, int top, int column1, int column2
 
 void Module_impression::printList(const PageGeometry& page, const QString& comment,
                                   const RowListModel& rows, PrinterGraphics& g) {
-    g.drawText(page.L + 20, page.T + 40, QStringLiteral("Commentaire:"));
-    g.drawRect(page.L + 20, page.T + 45, page.PW - 45, 130);
-    g.drawTextBlock(page.L + 23, page.T + 47, 540, 135, comment, systemDesignFont(12));
-    PrintTwoCols(page.L, page.T, page.PW - 185, page.PW - 105, page.H, page.W, rows, g);
+    const PageGeometry kept = keptInsidePrintableArea(page, g.textHeight(), g.textDescent());
+    const int boxWidth = kept.PW - 45;
+    g.drawText(kept.L + 20, kept.T + 40, QStringLiteral("Commentaire:"));
+    g.drawRect(kept.L + 20, kept.T + 45, boxWidth, 130);
+    // 540 wide where the box is wide enough; on a narrower printable width, the box's inside.
+    const int textWidth = std::min(540, boxWidth - 2 * commentInset);
+    g.drawTextBlock(kept.L + 20 + commentInset, kept.T + 47, textWidth, 135, comment,
+                    systemDesignFont(12));
+    PrintTwoCols(kept.L, kept.T, kept.PW - 185, kept.PW - 105, kept.H, kept.W, rows, g);
 }
 
 PainterGraphics::PainterGraphics(QPainter& painter, QPrinter& printer)
-    : m_painter(painter), m_printer(printer) {}
+    : PainterGraphics(painter, [&printer] { printer.newPage(); }) {}
+
+PainterGraphics::PainterGraphics(QPainter& painter, std::function<void()> newPage)
+    : m_painter(painter), m_newPage(std::move(newPage)) {
+    QFont font = m_painter.font();
+    font.setPointSize(12);
+    m_painter.setFont(font);
+}
 
 int PainterGraphics::textHeight() const {
-    return QFontMetrics(m_painter.font()).height();
+    return m_painter.fontMetrics().height();
+}
+
+int PainterGraphics::textDescent() const {
+    return m_painter.fontMetrics().descent();
 }
 
 void PainterGraphics::drawText(int x, int y, const QString& text) {
@@ -94,23 +141,38 @@ void PainterGraphics::drawRect(int x, int y, int width, int height) {
 void PainterGraphics::drawTextBlock(int x, int y, int width, int maxHeight, const QString& text,
                                     const QFont& font) {
     QTextDocument block;
+    block.documentLayout()->setPaintDevice(m_painter.device());
     block.setDocumentMargin(0);
     block.setDefaultFont(font);
     block.setPlainText(text);
     block.setTextWidth(width);
     m_painter.save();
     m_painter.translate(x, y);
-    const QRectF visible(0, 0, width, maxHeight);
-    m_painter.setClipRect(visible);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = visible;
-    context.palette.setColor(QPalette::Text, m_painter.pen().color());
-    block.documentLayout()->draw(&m_painter, context);
+    // The width still bounds the drawing, for glyphs that overhang their line.
+    m_painter.setClipRect(QRectF(0, 0, width, maxHeight));
+    // Line by line rather than through a clip at the height, which would draw the top of the
+    // first line that does not fit.
+    bool fits = true;
+    for (QTextBlock paragraph = block.begin(); fits && paragraph.isValid();
+         paragraph = paragraph.next()) {
+        // Asking for a paragraph's place lays the text out up to it, and no further: a long
+        // comment is not laid out past what the box shows.
+        if (block.documentLayout()->blockBoundingRect(paragraph).top() >= maxHeight)
+            break;
+        const QTextLayout* layout = paragraph.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; fits && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            fits = origin.y() + line.rect().bottom() <= maxHeight;
+            if (fits)
+                line.draw(&m_painter, origin);
+        }
+    }
     m_painter.restore();
 }
 
 void PainterGraphics::nextPage() {
-    m_printer.newPage();
+    m_newPage();
 }
 
 bool Window1::_menfichierImprimer_Action() {
@@ -130,10 +192,6 @@ bool Window1::_menfichierImprimer_Action() {
         showModalWarning(this, QStringLiteral("L'impression n'a pas pu commencer."));
         return false;
     }
-    // The printer's default text: the interface font in 12 points.
-    QFont font = painter.font();
-    font.setPointSize(12);
-    painter.setFont(font);
     PainterGraphics graphics(painter, printer);
     Module_impression::printList(page, fenetre_answer::instance()->EditField1()->toPlainText(),
                                  *m_ListBox1->rows(), graphics);

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
+class QPageLayout;
 class QPainter;
 class QPrinter;
 class RowListModel;
@@ -14,22 +17,28 @@ class PrinterGraphics {
 public:
     virtual ~PrinterGraphics() = default;
     virtual int textHeight() const = 0;
+    // How far a text line reaches below its baseline.
+    virtual int textDescent() const = 0;
     virtual void drawText(int x, int y, const QString& text) = 0;
     virtual void drawRect(int x, int y, int width, int height) = 0;
-    // A block of plain text wrapped to the width, cut at the given height.
+    // A block of plain text wrapped to the width; only the lines that fit whole within the
+    // height are drawn.
     virtual void drawTextBlock(int x, int y, int width, int maxHeight, const QString& text,
                                const QFont& font) = 0;
     virtual void nextPage() = 0;
 };
 
-// The page geometry of a default page set-up, in points.
+// The page geometry of a page set-up, in points, in the printer's drawing coordinates: their
+// origin is the printable area's top-left corner.
 struct PageGeometry {
     int L;  // left offset: the paper's left edge relative to the printable area (0 or less)
     int T;  // top offset: the paper's top edge relative to the printable area (0 or less)
     int PW; // printable width
     int H;  // paper height
     int W;  // paper width
+    int PH; // printable height
 };
+PageGeometry pageGeometry(const QPageLayout& layout);
 PageGeometry defaultPageGeometry();
 
 namespace Module_impression {
@@ -39,17 +48,21 @@ namespace Module_impression {
 void PrintTwoCols(int left, int top, int column1, int column2, int paperHeight, int paperWidth,
                   const RowListModel& rows, PrinterGraphics& g);
 
-// The first page's boxed comment, then the rows.
+// The first page's boxed comment, then the rows, all within the printable area.
 void printList(const PageGeometry& page, const QString& comment, const RowListModel& rows,
                PrinterGraphics& g);
 
 } // namespace Module_impression
 
-// Draws on a printer whose resolution is set to 72 dots per inch, so one unit is one point.
+// Draws with a painter whose device has 72 dots per inch, so one unit is one point, in the
+// printer's default text: the interface font in 12 points.
 class PainterGraphics : public PrinterGraphics {
 public:
     PainterGraphics(QPainter& painter, QPrinter& printer);
+    // Pages that are not a printer's (a picture of each page, say) start with newPage.
+    PainterGraphics(QPainter& painter, std::function<void()> newPage);
     int textHeight() const override;
+    int textDescent() const override;
     void drawText(int x, int y, const QString& text) override;
     void drawRect(int x, int y, int width, int height) override;
     void drawTextBlock(int x, int y, int width, int maxHeight, const QString& text,
@@ -58,5 +71,5 @@ public:
 
 private:
     QPainter& m_painter;
-    QPrinter& m_printer;
+    std::function<void()> m_newPage;
 };
