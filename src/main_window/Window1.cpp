@@ -247,6 +247,13 @@ void Window1::createControls() {
     // so the controls they frame still take the clicks.
     m_GroupBox1->lower();
     m_GroupBox2->lower();
+    // The caption sits on the frame's top line, so the frame starts within the caption's
+    // height and the controls placed below the caption stay clear of both.
+    for (QGroupBox* box : {m_GroupBox1, m_GroupBox2})
+        box->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 0.5em; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 6px; padding: 0 2px; }"));
 
     // What a screen reader says of the controls without a caption of their own; the time
     // display's name is its text, so it reads what it shows.
