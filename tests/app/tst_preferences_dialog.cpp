@@ -144,12 +144,32 @@ void PreferencesDialogTest::helpTagsSwitchOffAndOnExactly() {
     QVERIFY(!d->isVisible());
 
     Methodes::active_helptags();
-    QCOMPARE(w->Commentaire()->toolTip(), commentTag);
-    QCOMPARE(d->CheckBox2()->toolTip(), differencesTag);
-    QCOMPARE(w->bt_depart()->toolTip(), departTag);
-    QCOMPARE(w->bt_pause()->toolTip(), pauseTag);
-    for (QWidget* control : switched)
-        QVERIFY(!control->toolTip().isEmpty());
+    // Every switched tag comes back to the letter.
+    const QStringList texts{
+        QStringLiteral("Cette zone liste les temps intermédiaires à droite, et leur commentaire "
+                       "à gauche. Elle peut être sauvegardée."),
+        QStringLiteral("Cliquez sur ce bouton pour effacer le contenu de la liste."),
+        departTag,
+        pauseTag,
+        QStringLiteral("Ce bouton entre dans la liste le temps intermédiaire correspondant "
+                       "exactement au moment du clic."),
+        QStringLiteral("Ce bouton remet à 0:00:00:00 l'afficheur en mode Chronomètre, ou remet "
+                       "l'afficheur au temps désiré en mode Timer."),
+        commentTag,
+        QStringLiteral("Permet de passer en mode Chronomètre (le temps augmente à partir de "
+                       "0:00:00:00)."),
+        QStringLiteral("Permet de passer en mode Timer (le temps diminue à partir d'un temps "
+                       "donné)."),
+        QStringLiteral("Affiche le temps qui augmente en mode Chronomètre ou diminue en mode "
+                       "Timer."),
+        QStringLiteral("Vous choisissez à l'aide de cette case à cocher si vous désirez que "
+                       "VekDuvida vous demande chaque fois d'entrer un message d'alerte pour le "
+                       "timer lorsque le temps est écoulé."),
+        differencesTag,
+    };
+    QCOMPARE(switched.size(), texts.size());
+    for (qsizetype i = 0; i < switched.size(); ++i)
+        QCOMPARE(switched[i]->toolTip(), texts[i]);
     QVERIFY(!d->isVisible());
 }
 

@@ -37,8 +37,8 @@ private slots:
                                     record("Temps interm\xc3\xa9"
                                            "diaire ");
         QCOMPARE(PreferencesFile::write(firstRun()), expected);
-        QCOMPARE(expected[0], char(2));
-        QCOMPARE(int(record("Temps \xc3\xa9\x63oul\xc3\xa9!")[0]), 15);
+        // Each record is one length byte, then that many bytes: "20", "50", "357", ...
+        QVERIFY(PreferencesFile::write(firstRun()).startsWith("\x02" "20" "\x02" "50" "\x03" "357"));
     }
 
     void roundTrip() {

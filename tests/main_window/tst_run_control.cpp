@@ -46,6 +46,9 @@ private slots:
     void tickerSleepsOnlyThroughTicksThatChangeNothing();
     void realTicksDriveTheDisplay();
     void settingsKeptThroughLimitsAndResets();
+    void oddCountdownSettings_data();
+    void oddCountdownSettings();
+    void chronometreStartAndStopWithComments();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -743,6 +746,55 @@ void RunControlTest::settingsKeptThroughLimitsAndResets() {
     f->press(w->RadioButton2());
     QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
     QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("90"));
+}
+
+void RunControlTest::oddCountdownSettings_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("startTime");
+    QTest::addColumn<double>("lasts");
+    QTest::newRow("0") << "0" << "0:00:00:00" << 0.0;
+    QTest::newRow("1") << "1" << "0:00:01:00" << 1.0;
+    QTest::newRow("not a number") << "bientôt" << "0:00:00:00" << 0.0;
+}
+
+void RunControlTest::oddCountdownSettings() {
+    QFETCH(QString, setting);
+    QFETCH(QString, startTime);
+    QFETCH(double, lasts);
+    Window1* w = f->w;
+    f->press(w->RadioButton2());
+    w->StaticText1().setText(setting);
+    w->Preference_vek_Timer().setText(setting);
+    f->press(w->bt_depart());
+    QCOMPARE(f->rows().first(), (QStringList{"Temps de départ 1:", startTime, ""}));
+    if (lasts > 0) {
+        f->after(lasts - 0.01);
+        QVERIFY(w->Timer3()->isActive());
+        QCOMPARE(f->display(), QStringLiteral("0:00:01:00"));
+    }
+    f->after(0.01);
+    QVERIFY(!w->Timer3()->isActive());
+    QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
+    QCOMPARE(f->beeps, 3);
+    alerte_vek::instance()->PushButton1()->click();
+}
+
+void RunControlTest::chronometreStartAndStopWithComments() {
+    Window1* w = f->w;
+    f->typeComment(QStringLiteral("Départ lent"));
+    f->press(w->bt_depart());
+    f->after(12.5);
+    f->typeComment(QStringLiteral("Arrivée"));
+    f->press(w->bt_depart());
+    const QList<QStringList> expected{
+        {"1: Départ lent", "0:00:00:00", ""},
+        {"1: Arrivée", "0:00:12:50", "+  0:00:12:50"},
+        {separatorRow, "", ""},
+        {"", "", ""},
+    };
+    QCOMPARE(f->rows(), expected);
+    QCOMPARE(w->Commentaire()->text(), QString());
+    QCOMPARE(V::no_de_chrono, 2);
 }
 
 QTEST_MAIN(RunControlTest)

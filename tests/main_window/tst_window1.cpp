@@ -265,13 +265,21 @@ void Window1Test::hiddenStores() {
     QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("préftemps"));
     w->StaticText1().setText(QStringLiteral("300"));
     QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
-    // Nothing on screen ever shows a stored text, whatever the window's size.
+    // Nothing on screen ever shows a stored text: no control of the window carries it, in any
+    // of the properties a control shows or reads out.
+    const QString marker = QStringLiteral("§ valeur cachée §");
+    w->StaticText1().setText(marker);
+    w->Preference_vek_Timer().setText(marker);
+    w->preftexteligne().setText(marker);
     w->show();
     w->resize(600, 800);
-    for (QLabel* label : w->findChildren<QLabel*>())
-        if (label->isVisible())
-            QVERIFY(label->text() != QStringLiteral("300") &&
-                    label->text() != QStringLiteral("préftemps"));
+    for (QWidget* control : w->findChildren<QWidget*>())
+        for (const char* property : {"text", "title", "plainText", "toolTip", "accessibleName"})
+            QVERIFY2(!control->property(property).toString().contains(marker),
+                     qPrintable(QStringLiteral("%1.%2").arg(
+                         QString::fromLatin1(control->metaObject()->className()),
+                         QString::fromLatin1(property))));
+    QCOMPARE(w->StaticText1().text(), marker);
     w->hide();
 }
 
