@@ -72,13 +72,14 @@ private slots:
         f->press(w->bt_depart());
         QCOMPARE(f->lastRow()[1], QStringLiteral("999:00:00:00"));
         f->after(0.01);
-        QCOMPARE(f->display(), QStringLiteral("998:59:59:00"));
+        QCOMPARE(f->display(), QStringLiteral("999:00:00:00")); // rounded up to the second
         for (int hour = 1; hour < 999; ++hour)
             f->after(3600);
-        QCOMPARE(f->display(), QStringLiteral("0:59:59:00"));
-        f->after(3598.99); // one second left: the next tick ends the countdown
+        QCOMPARE(f->display(), QStringLiteral("1:00:00:00"));
+        f->after(3599.98); // a hundredth left: still running
+        QCOMPARE(f->display(), QStringLiteral("0:00:01:00"));
         QVERIFY(w->Timer3()->isActive());
-        f->after(0.01);
+        f->after(0.01); // the whole 999 hours have run
         QVERIFY(!w->Timer3()->isActive());
         QCOMPARE(f->beeps, 3);
         QCOMPARE(f->rows().at(f->rows().size() - 3)[0],
