@@ -1,14 +1,52 @@
 #include "app/appli.h"
 #include "app/application_interface.h"
 #include "app/application_state.h"
+#include "app/command_line.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
+
+namespace {
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Ends the program when the command line asks only for a text, or is wrong; -1 otherwise.
+int answerCommandLine(const CommandLine::Parsed& parsed) {
+    switch (parsed.action) {
+    case CommandLine::Action::Help:
+        print(stdout, CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::Version:
+        print(stdout, CommandLine::versionText());
+        return 0;
+    case CommandLine::Action::Error:
+        print(stderr, parsed.error);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return -1;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // Read before the toolkit starts, so that --help and --version need no display.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (const int status = answerCommandLine(CommandLine::parse(rawArguments, true)); status >= 0)
+        return status;
+
     QApplication application(argc, argv);
+    // The toolkit has taken its own options: whatever is left must be the program's.
+    const CommandLine::Parsed commandLine =
+        CommandLine::parse(QCoreApplication::arguments().mid(1), false);
+    if (const int status = answerCommandLine(commandLine); status >= 0)
+        return status;
     QApplication::setApplicationName(QStringLiteral("Vek Rovuzu"));
     FrenchTranslation::install(&application);
     // The program ends through its quit command, a signal or the end of the session; closing
@@ -24,7 +62,7 @@ int main(int argc, char* argv[]) {
     ApplicationInterface desktopInterface(app);
     if (desktopInterface.registerOnSessionBus() ==
         ApplicationInterface::Registration::AlreadyRunning) {
-        ApplicationInterface::activateRunningInstance();
+        ApplicationInterface::activateRunningInstance(commandLine.preferences);
         return 0;
     }
     // From the start on: a signal during the start-up's questions ends the program too.
@@ -32,6 +70,8 @@ int main(int argc, char* argv[]) {
     if (!app.Open())
         return 0;
     desktopInterface.startUpFinished();
+    if (commandLine.preferences)
+        app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref"));
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);
 
     const int status = QApplication::exec();

@@ -23,11 +23,26 @@ ApplicationInterface::Registration ApplicationInterface::registerOnSessionBus(QD
     return Registration::Registered;
 }
 
-bool ApplicationInterface::activateRunningInstance() {
+namespace {
+// The desktop's tokens for this start, as the freedesktop application interface names them.
+QVariantMap platformDataOfThisStart() {
+    QVariantMap data;
+    if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        data.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
+    if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
+        data.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
+    return data;
+}
+} // namespace
+
+bool ApplicationInterface::activateRunningInstance(bool preferences) {
     QDBusInterface running(QString::fromLatin1(applicationId), QString::fromLatin1(objectPath),
                            QStringLiteral("org.freedesktop.Application"),
                            QDBusConnection::sessionBus());
-    const QDBusMessage reply = running.call(QStringLiteral("Activate"), QVariantMap());
+    const QDBusMessage reply =
+        preferences ? running.call(QStringLiteral("ActivateAction"), QStringLiteral("preferences"),
+                                   QVariantList(), platformDataOfThisStart())
+                    : running.call(QStringLiteral("Activate"), platformDataOfThisStart());
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -46,10 +61,17 @@ void ApplicationInterface::whenStartedUp(std::function<void()> request) {
         m_waiting.push_back(std::move(request));
 }
 
-void ApplicationInterface::Activate(const QVariantMap&) {
+void ApplicationInterface::Activate(const QVariantMap& platformData) {
+    // The token lets a Wayland compositor give the window the focus it asks for.
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     whenStartedUp([] {
         Window1* window = Window1::instance();
         if (window->isVisible()) {
+            // A minimised window comes back as it was before.
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
             window->raise();
             window->activateWindow();
         }

@@ -27,8 +27,10 @@ public:
     // Registers the name and the object. When another process of the same user holds the
     // name, nothing is registered: that process is the one to use.
     Registration registerOnSessionBus(QDBusConnection bus = QDBusConnection::sessionBus());
-    // Brings the main window of the process that holds the name to the front.
-    static bool activateRunningInstance();
+    // Brings the main window of the process that holds the name to the front, restored if it
+    // was minimised, or opens its preferences; passes on this start's activation token or
+    // start-up id, so the desktop lets the window come to the front.
+    static bool activateRunningInstance(bool preferences = false);
     // Requests that arrive while the start-up still runs (its font question, say) wait for
     // this call, so that the preferences dialog never shows values that were never loaded.
     void startUpFinished();

@@ -65,22 +65,34 @@ QString timeFormatWithoutZone(const QString& format) {
     return result.trimmed();
 }
 
+QLocale frenchLocaleFor(const QLocale& userLocale) {
+    return userLocale.language() == QLocale::French ? userLocale
+                                                    : QLocale(QLocale::French, QLocale::France);
+}
+
+namespace {
+// The program's texts are French, so are its dates and times, whatever the user's locale.
+QLocale textLocale() {
+    return frenchLocaleFor(QLocale::system());
+}
+} // namespace
+
 QString longTimeText(const QDateTime& moment) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = textLocale();
     return locale.toString(moment.time(),
                            timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString longDateText(const QDateTime& moment) {
-    return QLocale::system().toString(moment.date(), QLocale::LongFormat);
+    return textLocale().toString(moment.date(), QLocale::LongFormat);
 }
 
 QString shortTimeText(const QDateTime& moment) {
-    return QLocale::system().toString(moment.time(), QLocale::ShortFormat);
+    return textLocale().toString(moment.time(), QLocale::ShortFormat);
 }
 
 QString shortDateText(const QDateTime& moment) {
-    return QLocale::system().toString(moment.date(), QLocale::ShortFormat);
+    return textLocale().toString(moment.date(), QLocale::ShortFormat);
 }
 
 } // namespace WallClock

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -26,8 +27,10 @@ QDateTime now();
 // An empty source puts the system clock back.
 void setSource(Source source);
 
-// The system's long and short forms, in the user's regional settings. The long time is the
-// time of day to the second, without the time zone.
+// The long and short forms of a French locale: the user's own when it is French (fr_CA,
+// fr_BE, fr_CH ...), else fr_FR. The long time is the time of day to the second, without the
+// time zone.
+QLocale frenchLocaleFor(const QLocale& userLocale);
 QString longTimeText(const QDateTime& moment);
 QString longDateText(const QDateTime& moment);
 QString shortTimeText(const QDateTime& moment);

@@ -28,12 +28,15 @@ QString documentsFolder() {
 }
 } // namespace
 
+// Qt's own dialogs, in French like the program: a desktop's native dialog follows the
+// system's language instead.
 QString chooseSaveLocation(QWidget* parent, const QString& suggestedName) {
     if (saveProvider())
         return saveProvider()(suggestedName);
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Sauver la liste"),
                                         QDir(documentsFolder()).filePath(suggestedName),
-                                        QStringLiteral("Tous les fichiers (*)"));
+                                        QStringLiteral("Tous les fichiers (*)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString chooseOpenLocation(QWidget* parent) {
@@ -41,7 +44,8 @@ QString chooseOpenLocation(QWidget* parent) {
         return openProvider()();
     // Documents have no extension: every file is offered.
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Ouvrir une liste"),
-                                        documentsFolder(), QStringLiteral("Tous les fichiers (*)"));
+                                        documentsFolder(), QStringLiteral("Tous les fichiers (*)"),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 bool choosePrinter(QWidget* parent, QPrinter& printer) {

@@ -1,6 +1,7 @@
 #include "main_window/Window1.h"
 
 #include "core/clock_sources.h"
+#include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
 #include "main_window/fonts.h"
 #include "main_window/help_tags.h"
@@ -69,6 +70,7 @@ Window1::Window1() {
     setCentralWidget(m_content);
     createControls();
     setTabOrder();
+    applyDesignColours();
     resize(designSize.width(), designSize.height() + m_menu->sizeHint().height());
     // The window manager is told the limits too, measured with the menu bar.
     setMinimumSize(smallestSize.width(), smallestSize.height() + m_menu->sizeHint().height());
@@ -219,20 +221,14 @@ void Window1::createControls() {
 
     m_StaticText4 = makeLabel(QStringLiteral("Label:"), area, Qt::AlignRight);
     m_StaticText4->setFont(designFont(helvetica, 12));
-    setTextColor(m_StaticText4, QColor(0x28, 0x0D, 0x93));
     area->place(m_StaticText4, {408, 3, 100, 20}, E::Top | E::Right);
 
     m_StaticText3 = makeLabel(QStringLiteral("Label:"), area, Qt::AlignLeft);
     m_StaticText3->setFont(designFont(helvetica, 12));
-    setTextColor(m_StaticText3, QColor(0x28, 0x0D, 0x93));
     area->place(m_StaticText3, {7, 3, 236, 20}, E::Left | E::Top);
 
     m_Commentaire = new QLineEdit(area);
     m_Commentaire->setFont(designFont(helvetica, 12));
-    QPalette fieldPalette = m_Commentaire->palette();
-    fieldPalette.setColor(QPalette::Base, Qt::white);
-    fieldPalette.setColor(QPalette::Text, Qt::black);
-    m_Commentaire->setPalette(fieldPalette);
     m_Commentaire->setMaxLength(32767 * 1024); // effectively no limit
     area->place(m_Commentaire, {14, 203, 378, 21}, E::Left | E::Right | E::Bottom);
 
@@ -287,6 +283,35 @@ void Window1::setTabOrder() {
 
 int Window1::menuBarHeight() const {
     return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+void Window1::applyDesignColours() {
+    const QColor background = palette().color(QPalette::Window);
+    // The design's dark blue for the date and the time of day, unless the palette is dark:
+    // then a light violet, or the palette's own text colour should that not be readable either.
+    const QColor designBlue(0x28, 0x0D, 0x93);
+    const QColor lightViolet(0xC8, 0xBE, 0xFF);
+    QColor clock = designBlue;
+    if (ColourContrast::ratio(clock, background) < ColourContrast::readableText)
+        clock = ColourContrast::ratio(lightViolet, background) >= ColourContrast::readableText
+                    ? lightViolet
+                    : palette().color(QPalette::WindowText);
+    for (QLabel* label : {m_StaticText3, m_StaticText4})
+        setTextColor(label, clock);
+    // The comment field is white with black text on a light palette, as designed; a dark
+    // palette keeps its own field colours.
+    QPalette field = palette();
+    if (background.lightness() >= 128) {
+        field.setColor(QPalette::Base, Qt::white);
+        field.setColor(QPalette::Text, Qt::black);
+    }
+    m_Commentaire->setPalette(field);
+}
+
+void Window1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyDesignColours();
 }
 
 void Window1::placeWindow(int left, int top, int height, int width) {

@@ -112,11 +112,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A new palette (a dark theme) gets colours readable on it.
+    void changeEvent(QEvent* event) override;
     // Return and Enter press the default button, when it is enabled.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
+    void applyDesignColours();
     void setTabOrder();
     void connectHandlers();
     void connectCountdownKeys();

@@ -73,6 +73,31 @@ private slots:
         QVERIFY(WallClock::longTimeText(a).contains(QStringLiteral("53")));
     }
 
+    void datesAndTimesAreFrench_data() {
+        QTest::addColumn<QString>("userLocale");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("fr_FR") << "fr_FR" << "fr_FR";
+        QTest::newRow("fr_CA: the user's own French") << "fr_CA" << "fr_CA";
+        QTest::newRow("en_US") << "en_US" << "fr_FR";
+        QTest::newRow("C") << "C" << "fr_FR";
+    }
+    void datesAndTimesAreFrench() {
+        QFETCH(QString, userLocale);
+        const QLocale used = WallClock::frenchLocaleFor(QLocale(userLocale));
+        QTEST(used.name(), "used");
+        const QDateTime moment(QDate(2026, 12, 13), QTime(11, 50, 20));
+        qInfo("%s: %s, %s; short %s %s", qPrintable(userLocale),
+              qPrintable(used.toString(moment.date(), QLocale::LongFormat)),
+              qPrintable(used.toString(moment.time(), WallClock::timeFormatWithoutZone(
+                                                          used.timeFormat(QLocale::LongFormat)))),
+              qPrintable(used.toString(moment.date(), QLocale::ShortFormat)),
+              qPrintable(used.toString(moment.time(), QLocale::ShortFormat)));
+        // The tests run under the C locale: the program's own texts are those of fr_FR.
+        QCOMPARE(WallClock::longDateText(moment), QStringLiteral("dimanche 13 décembre 2026"));
+        QCOMPARE(WallClock::longTimeText(moment), QStringLiteral("11:50:20"));
+        QCOMPARE(WallClock::shortDateText(moment), QStringLiteral("13/12/2026"));
+    }
+
     void everyVariableStartsAtZeroFalseOrEmpty() {
         namespace V = Variables_globales;
         V::depart_micro = 5;

@@ -2,6 +2,7 @@
 #include "core/single_instance.h"
 #include "fake_sources.h"
 #include "main_window/Window1.h"
+#include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
@@ -32,6 +33,8 @@ private slots:
     void designState_data();
     void designState();
     void designColours();
+    void textsReadableOnLightAndDarkPalettes_data();
+    void textsReadableOnLightAndDarkPalettes();
     void tabOrder();
     void resizing_data();
     void resizing();
@@ -166,6 +169,57 @@ void Window1Test::designColours() {
     QCOMPARE(QColor(frame.pixel(145, 20)), QColor("#DDFFF5"));
     QCOMPARE(QColor(frame.pixel(70, 36)), QColor("#DDFFF5"));
     QCOMPARE(QColor(frame.pixel(3, 3)), QColor("#DEFFA3"));
+}
+
+void Window1Test::textsReadableOnLightAndDarkPalettes_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void Window1Test::textsReadableOnLightAndDarkPalettes() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    if (dark) {
+        palette.setColor(QPalette::Window, QColor("#2B2B2B"));
+        palette.setColor(QPalette::WindowText, QColor("#E6E6E6"));
+        palette.setColor(QPalette::Base, QColor("#1E1E1E"));
+        palette.setColor(QPalette::Text, QColor("#F0F0F0"));
+        palette.setColor(QPalette::Button, QColor("#353535"));
+        palette.setColor(QPalette::ButtonText, QColor("#F0F0F0"));
+    }
+    // A desktop's dark theme is the application's palette from the start.
+    startFresh();
+    QApplication::setPalette(palette);
+    Window1* w = Window1::instance();
+    const QColor window = w->palette().color(QPalette::Window);
+    QCOMPARE(window.lightness() < 128, dark);
+    const QColor display = w->Rectangle1()->grab().toImage().pixelColor(70, 20);
+    const struct {
+        const char* what;
+        QColor text;
+        QColor background;
+    } texts[] = {
+        {"date", w->StaticText3()->palette().color(QPalette::WindowText), window},
+        {"time of day", w->StaticText4()->palette().color(QPalette::WindowText), window},
+        {"comment field", w->Commentaire()->palette().color(QPalette::Text),
+         w->Commentaire()->palette().color(QPalette::Base)},
+        {"display", w->StaticText2()->palette().color(QPalette::WindowText), display},
+        {"group caption", w->GroupBox2()->palette().color(QPalette::WindowText), window},
+    };
+    for (const auto& t : texts) {
+        const double ratio = ColourContrast::ratio(t.text, t.background);
+        qInfo("%s palette, %s: %s on %s, contrast %.1f:1", dark ? "dark" : "light", t.what,
+              qPrintable(t.text.name()), qPrintable(t.background.name()), ratio);
+        QVERIFY2(ratio >= 4.5, t.what);
+    }
+    if (!dark) { // the design's colours on a light palette
+        QCOMPARE(w->StaticText3()->palette().color(QPalette::WindowText), QColor("#280D93"));
+        QCOMPARE(w->Commentaire()->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    QApplication::setPalette(before);
+    startFresh();
 }
 
 void Window1Test::tabOrder() {

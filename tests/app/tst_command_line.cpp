@@ -1,0 +1,55 @@
+#include "app/command_line.h"
+
+#include <QTest>
+
+using CommandLine::Action;
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("toolkitOptionsRemain");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("preferences");
+        QTest::addColumn<QString>("named"); // what an error message must name
+        QTest::newRow("nothing") << QStringList{} << false << Action::Run << false << "";
+        QTest::newRow("--preferences") << QStringList{"--preferences"} << false << Action::Run
+                                       << true << "";
+        QTest::newRow("--help wins") << QStringList{"--preferences", "--help"} << false
+                                     << Action::Help << false << "";
+        QTest::newRow("-h") << QStringList{"-h"} << true << Action::Help << false << "";
+        QTest::newRow("--version") << QStringList{"--version"} << false << Action::Version << false
+                                   << "";
+        QTest::newRow("toolkit options before the toolkit")
+            << QStringList{"-platform", "offscreen", "--display", ":1"} << true << Action::Run
+            << false << "";
+        QTest::newRow("--version after toolkit options")
+            << QStringList{"-platform", "offscreen", "--version"} << true << Action::Version
+            << false << "";
+        QTest::newRow("one dash left after the toolkit")
+            << QStringList{"-x"} << false << Action::Error << false << "-x";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << false << Action::Error
+                                        << false << "--bogus";
+        QTest::newRow("an argument") << QStringList{"liste.txt"} << false << Action::Error << false
+                                     << "liste.txt";
+    }
+    void parse() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, toolkitOptionsRemain);
+        QFETCH(QString, named);
+        const CommandLine::Parsed parsed = CommandLine::parse(arguments, toolkitOptionsRemain);
+        QTEST(parsed.action, "action");
+        QTEST(parsed.preferences, "preferences");
+        if (parsed.action == Action::Error) {
+            QVERIFY2(parsed.error.contains(QStringLiteral("« %1 »").arg(named)),
+                     qPrintable(parsed.error));
+            QVERIFY(parsed.error.contains(QStringLiteral("--help")));
+        }
+    }
+};
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_command_line.moc"
