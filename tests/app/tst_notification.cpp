@@ -4,24 +4,118 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace {
+
+const QString notificationService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationPath = QStringLiteral("/org/freedesktop/Notifications");
+
+bool notificationServiceRegistered() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(notificationService);
+}
+
+// The test's notification server: what the program asked of it, and the person's clicks.
+class NotificationServer {
+public:
+    ~NotificationServer() { static_cast<void>(stop()); }
+
+    [[nodiscard]] bool start() {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(VEK_TEST_SUPPORT_DIR "/notification_server.py"),
+                         m_dir.filePath(QStringLiteral("notifications.jsonl"))});
+        return m_process.waitForReadyRead(10000) &&
+               QTest::qWaitFor(notificationServiceRegistered, 10000);
+    }
+    [[nodiscard]] bool stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return true;
+        m_process.kill();
+        m_process.waitForFinished();
+        return QTest::qWaitFor([] { return !notificationServiceRegistered(); }, 10000);
+    }
+
+    // The Notify calls received so far; the server writes one whole line per call.
+    QList<QJsonObject> calls() const {
+        QFile file(m_dir.filePath(QStringLiteral("notifications.jsonl")));
+        QList<QJsonObject> result;
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                result << QJsonDocument::fromJson(line).object();
+        return result;
+    }
+    // Waits until the server has answered `count` calls and the program has read the answers.
+    [[nodiscard]] bool waitForCalls(int count) {
+        if (!QTest::qWaitFor([this, count] { return calls().size() >= count; }, 10000))
+            return false;
+        // The server writes the line before it answers, and answers in order: once a later
+        // call is answered, the answer to Notify is in this process's queue.
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                notificationService, notificationPath, notificationService,
+                QStringLiteral("GetServerInformation")));
+        QCoreApplication::processEvents();
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    uint lastId() const { return calls().value(calls().size() - 1).value("id").toInt(); }
+
+    // The server emits its signals before it answers, so once these return and the events
+    // are processed, the program has handled what the click sent.
+    void click(uint id, const QString& actionKey) {
+        desktop(QStringLiteral("Click"), {id, actionKey});
+    }
+    void dismiss(uint id) { desktop(QStringLiteral("Dismiss"), {id}); }
+
+private:
+    void desktop(const QString& method, const QVariantList& arguments) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(notificationService, notificationPath,
+                                           QStringLiteral("org.vekrovuzu.test.Desktop"), method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+// Ends a five-second countdown while the main window is not the active one.
+void endCountdown(RunFixture& f) {
+    f.chooseTimer(5);
+    f.press(f.w->bt_depart());
+    QVERIFY(!f.w->isActiveWindow());
+    f.after(5);
+    f.tick();
+}
+
+// Puts the main window out of the person's way: minimised, or behind another window.
+enum class Away { Minimised, Behind };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Away)
+
 class NotificationTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() {
+        if (alerte_vek::exists())
+            alerte_vek::instance()->hide();
+    }
+
     void countdownEndNotifiesWhenTheWindowIsNotActive() {
-        QTemporaryDir dir;
-        const QString log = dir.filePath(QStringLiteral("notifications.jsonl"));
-        QProcess server;
-        server.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(VEK_TEST_SUPPORT_DIR "/notification_server.py"), log});
-        QVERIFY(server.waitForReadyRead(10000));
-        QTRY_VERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QStringLiteral("org.freedesktop.Notifications")));
+        NotificationServer server;
+        QVERIFY(server.start());
 
         RunFixture f;
         Variables_globales::pref_texte_timer = QStringLiteral("Sortir <le> gâteau & servir");
@@ -31,20 +125,22 @@ private slots:
         f.after(5);
         f.tick();
         QCOMPARE(f.beeps, 3);
-        // The server writes one whole line per call.
-        auto firstLine = [&log] {
-            QFile file(log);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(firstLine().endsWith('\n'), 10000);
-        const QJsonObject call = QJsonDocument::fromJson(firstLine().trimmed()).object();
+        QVERIFY(server.waitForCalls(1));
+        const QJsonObject call = server.calls().first();
         QCOMPARE(call.value("summary").toString(), QStringLiteral("Vek Rovuzu"));
         QCOMPARE(call.value("app_name").toString(), QStringLiteral("Vek Rovuzu"));
         QCOMPARE(call.value("body").toString(),
                  QStringLiteral("Sortir &lt;le&gt; gâteau &amp; servir"));
-        alerte_vek::instance()->hide();
-        server.kill();
-        server.waitForFinished();
+        // The desktop shows it as the installed program's, with its icon.
+        QCOMPARE(call.value("app_icon").toString(), QStringLiteral("org.vekrovuzu.VekRovuzu"));
+        const QJsonObject hints = call.value("hints").toObject();
+        QCOMPARE(hints.value("desktop-entry").toObject(),
+                 (QJsonObject{{"type", "s"}, {"value", "org.vekrovuzu.VekRovuzu"}}));
+        // Critical, and of the byte type the servers read: it stays until dismissed.
+        QCOMPARE(hints.value("urgency").toObject(), (QJsonObject{{"type", "y"}, {"value", 2}}));
+        QCOMPARE(call.value("timeout").toInt(-1), 0);
+        QCOMPARE(call.value("actions").toArray(), (QJsonArray{"default", "Afficher"}));
+        QCOMPARE(call.value("replaces_id").toInt(-1), 0);
     }
 
     void withoutAServerNothingElseChanges() {
@@ -56,6 +152,123 @@ private slots:
         QCOMPARE(f.beeps, 3);
         QVERIFY(alerte_vek::instance()->isVisible());
         alerte_vek::instance()->hide();
+    }
+
+    void theDefaultActionBringsTheMainWindowForward_data() {
+        QTest::addColumn<Away>("away");
+        QTest::newRow("minimised") << Away::Minimised;
+        QTest::newRow("behind another window") << Away::Behind;
+    }
+    void theDefaultActionBringsTheMainWindowForward() {
+        QFETCH(Away, away);
+        NotificationServer server;
+        QVERIFY(server.start());
+        RunFixture f;
+        endCountdown(f);
+        QVERIFY(server.waitForCalls(1));
+
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Une autre fenêtre"));
+        if (away == Away::Minimised) {
+            f.w->showMinimized();
+            QVERIFY(f.w->isMinimized());
+        } else {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        }
+        QVERIFY(!f.w->isActiveWindow());
+
+        server.click(server.lastId(), QStringLiteral("default"));
+        QTRY_VERIFY(f.w->isActiveWindow());
+        QVERIFY(f.w->isVisible());
+        QVERIFY(!f.w->isMinimized());
+    }
+
+    // Only a click on the program's own notification, still on screen, on its default action,
+    // sent by the notification server itself, moves the window.
+    void otherSignalsLeaveTheWindowAlone_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("another program's notification") << QStringLiteral("other id");
+        QTest::newRow("another action") << QStringLiteral("other action");
+        QTest::newRow("dismissed before") << QStringLiteral("dismissed");
+        QTest::newRow("a new server's notification of that number") << QStringLiteral("new server");
+        QTest::newRow("a sender that is not the server") << QStringLiteral("impostor");
+    }
+    void otherSignalsLeaveTheWindowAlone() {
+        QFETCH(QString, source);
+        NotificationServer server;
+        QVERIFY(server.start());
+        RunFixture f;
+        endCountdown(f);
+        QVERIFY(server.waitForCalls(1));
+        const uint ours = server.lastId();
+        f.w->showMinimized();
+
+        if (source == QStringLiteral("other id")) {
+            server.click(ours + 1, QStringLiteral("default"));
+        } else if (source == QStringLiteral("other action")) {
+            server.click(ours, QStringLiteral("inline-reply"));
+        } else if (source == QStringLiteral("dismissed")) {
+            server.dismiss(ours);
+            server.click(ours, QStringLiteral("default"));
+        } else if (source == QStringLiteral("new server")) {
+            NotificationServer restarted;
+            QVERIFY(server.stop());
+            QVERIFY(restarted.start());
+            restarted.click(ours, QStringLiteral("default"));
+        } else {
+            QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                     QStringLiteral("impostor"));
+            QVERIFY(impostor.isConnected());
+            QDBusMessage signal = QDBusMessage::createSignal(notificationPath, notificationService,
+                                                             QStringLiteral("ActionInvoked"));
+            signal << ours << QStringLiteral("default");
+            QVERIFY(impostor.send(signal));
+            // The bus keeps each connection's messages in order: once both round trips are
+            // answered, the signal has reached this process.
+            const QDBusMessage ping = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+            QCOMPARE(impostor.call(ping).type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(QDBusConnection::sessionBus().call(ping).type(), QDBusMessage::ReplyMessage);
+            QCoreApplication::processEvents();
+            QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+        }
+        QVERIFY(f.w->isMinimized());
+        QVERIFY(!f.w->isActiveWindow());
+    }
+
+    // A second end replaces the notification still on screen instead of adding another one.
+    void aSecondEndReplacesTheNotificationStillShown_data() {
+        QTest::addColumn<bool>("dismissedBetween");
+        QTest::newRow("still shown") << false;
+        QTest::newRow("dismissed in between") << true;
+    }
+    void aSecondEndReplacesTheNotificationStillShown() {
+        QFETCH(bool, dismissedBetween);
+        NotificationServer server;
+        QVERIFY(server.start());
+        RunFixture f;
+        Variables_globales::pref_texte_timer = QStringLiteral("Premier");
+        endCountdown(f);
+        QVERIFY(server.waitForCalls(1));
+        const uint first = server.lastId();
+        if (dismissedBetween)
+            server.dismiss(first);
+
+        Variables_globales::pref_texte_timer = QStringLiteral("Second");
+        alerte_vek::instance()->hide();
+        endCountdown(f);
+        QVERIFY(server.waitForCalls(2));
+        const QJsonObject second = server.calls().at(1);
+        QCOMPARE(second.value("body").toString(), QStringLiteral("Second"));
+        QCOMPARE(second.value("replaces_id").toInt(-1), dismissedBetween ? 0 : int(first));
+
+        // Replaced or new, the notification on screen is still the program's own.
+        f.w->showMinimized();
+        server.click(server.lastId(), QStringLiteral("default"));
+        QTRY_VERIFY(f.w->isActiveWindow());
     }
 };
 
