@@ -12,6 +12,7 @@ packages=(
     desktop-file-utils appstream at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     libbenchmark-dev
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
     librsvg2-bin x11-utils
 )
 

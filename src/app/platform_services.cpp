@@ -1,5 +1,7 @@
 #include "app/platform_services.h"
 
+#include "app/alarm_sound.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -25,7 +27,7 @@ void beep() {
     if (beepHandler())
         beepHandler()();
     else
-        QApplication::beep();
+        AlarmSound::ring([] { QApplication::beep(); });
 }
 
 bool commandKeyDown() {

@@ -7,6 +7,8 @@
 // (Ctrl) and option (Alt) keys, taken at the moment a handler asks.
 namespace PlatformServices {
 
+// The desktop's bell sound, or the X bell when no sound server answers. Beeps in a row are
+// heard one after the other.
 void beep();
 bool commandKeyDown();
 bool optionKeyDown();
