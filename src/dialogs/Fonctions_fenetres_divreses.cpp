@@ -84,6 +84,10 @@ void type_message(const QString& message, const QString& firstCaption, const QSt
     setIconAndDefault(dialog, title, icon, defaultSelector);
     dialog->setEscapeAnswer(onEscape);
     dialog->prepareToAsk();
+    // The focus starts on the button that loses nothing, so a key still held from the
+    // command that asked (the space bar on "Effacer la liste", say) cannot answer the other.
+    (onEscape == EscapeAnswer::FirstButton ? dialog->PushButton1() : dialog->PushButton2())
+        ->setFocus(Qt::OtherFocusReason);
     dialog->exec();
 }
 

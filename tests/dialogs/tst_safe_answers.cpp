@@ -19,13 +19,15 @@ namespace V = Variables_globales;
 
 namespace {
 
-enum class Leave { Escape, CloseBox };
+enum class Leave { Escape, CloseBox, HeldSpace };
 
 void leave(QWidget* window, Leave how) {
     if (how == Leave::Escape)
         QTest::keyClick(window, Qt::Key_Escape);
-    else
+    else if (how == Leave::CloseBox)
         window->close(); // what the window manager's close box asks for
+    else // the space bar still held from the button that asked: it reaches the focus
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Space);
 }
 
 void leaveNextModal(Leave how) {
@@ -208,6 +210,8 @@ private slots:
             QTest::addRow("%s, Échap", cases[i].name) << i << Leave::Escape;
             QTest::addRow("%s, case de fermeture", cases[i].name) << i << Leave::CloseBox;
         }
+        // A space bar held from the button "Effacer la liste" reaches the question it opens.
+        QTest::addRow("%s, espace maintenue", cases[0].name) << 0 << Leave::HeldSpace;
     }
 
     void escapeAndCloseBoxLoseNothing() {
@@ -224,6 +228,9 @@ private slots:
             return false;
         });
         PlatformServices::setQuitHandler([&quits] { ++quits; });
+        // An earlier question answered with its first button left the focus there.
+        if (how == Leave::HeldSpace)
+            fenetre_message::instance()->PushButton1()->setFocus();
         cases[index].run(c, how);
         QVERIFY(!ModalAnswers::instance().pending());
         QVERIFY(!QApplication::activeModalWidget());
