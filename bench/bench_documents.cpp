@@ -1,7 +1,8 @@
 // Document costs on a 100,000-row list: writing and reading the document (bytes and file),
-// appending one row, and printing 10,000 rows to PDF.
+// exporting it to CSV, appending one row, and printing 10,000 rows to PDF.
 #include "core/rovuzu_document.h"
 #include "core/row_list_model.h"
+#include "documents/csv_export.h"
 #include "documents/document_files.h"
 #include "documents/printing.h"
 #include "documents/recovery_journal.h"
@@ -43,6 +44,16 @@ static void SaveDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(SaveDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The CSV export from the list's model to the file on disk.
+static void ExportCsv(benchmark::State& state) {
+    RowListModel model;
+    model.replaceAllRows(sampleRows(static_cast<int>(state.range(0))));
+    const QString path = folder().filePath(QStringLiteral("liste.csv"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DocumentFiles::writeWhole(path, CsvExport::csvBytes(model)));
+}
+BENCHMARK(ExportCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void OpenDocument(benchmark::State& state) {
     const auto rows = sampleRows(static_cast<int>(state.range(0)));

@@ -14,6 +14,7 @@ packages=(
     libbenchmark-dev
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
     librsvg2-bin x11-utils
+    libreoffice-calc-nogui
 )
 
 missing=()

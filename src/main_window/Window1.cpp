@@ -1,6 +1,7 @@
 #include "main_window/Window1.h"
 
 #include "core/clock_sources.h"
+#include "documents/csv_export.h"
 #include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
 #include "main_window/fonts.h"
@@ -131,6 +132,7 @@ void Window1::AddMenuHandlers() {
     const QList<std::pair<const char*, bool (Window1::*)()>> handlers{
         {"AppleAproposdeVekDuvida", &Window1::_AppleAproposdeVekDuvida_Action},
         {"FileSauver", &Window1::_FileSauver_Action},
+        {"FileExporterCSV", &Window1::_FileExporterCSV_Action},
         {"meneditionitempref", &Window1::_meneditionitempref_Action},
         {"meneditionitemeffacerlaligne", &Window1::_meneditionitemeffacerlaligne_Action},
         {"menfichieritemquitter", &Window1::_menfichieritemquitter_Action},
@@ -148,10 +150,14 @@ void Window1::AddMenuHandlers() {
         if (QLineEdit* field = focusedField())
             field->cut();
     });
-    connect(m_menu->item(QStringLiteral("EditCopy")), &QAction::triggered, this, [focusedField] {
-        if (QLineEdit* field = focusedField())
-            field->copy();
-    });
+    // The list has a copy of its own: its rows as tab-separated text and as a table.
+    connect(m_menu->item(QStringLiteral("EditCopy")), &QAction::triggered, this,
+            [this, focusedField] {
+                if (QLineEdit* field = focusedField())
+                    field->copy();
+                else if (QApplication::focusWidget() == m_ListBox1)
+                    CsvExport::copyList(*m_ListBox1);
+            });
     connect(m_menu->item(QStringLiteral("EditPaste")), &QAction::triggered, this, [focusedField] {
         if (QLineEdit* field = focusedField())
             field->paste();
@@ -164,9 +170,10 @@ void Window1::AddMenuHandlers() {
 }
 
 void Window1::Event_EnableMenuItems() {
-    for (const char* name : {"meneditionitempref", "AppleAproposdeVekDuvida",
-                             "menfichieritemquitter", "FileSauver", "menfichierImprimer",
-                             "meneditionitemeffacerlaligne", "menfichierMenuouvrir", "EditClear"})
+    for (const char* name :
+         {"meneditionitempref", "AppleAproposdeVekDuvida", "menfichieritemquitter", "FileSauver",
+          "FileExporterCSV", "menfichierImprimer", "meneditionitemeffacerlaligne",
+          "menfichierMenuouvrir", "EditClear"})
         m_menu->item(QString::fromLatin1(name))->setEnabled(true);
 }
 

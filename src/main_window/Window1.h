@@ -90,6 +90,7 @@ public:
     // Menu commands; each returns false, as the menu expects of a handler.
     bool _AppleAproposdeVekDuvida_Action();
     bool _FileSauver_Action();
+    bool _FileExporterCSV_Action();
     bool _meneditionitempref_Action();
     bool _meneditionitemeffacerlaligne_Action();
     bool _menfichieritemquitter_Action();

@@ -30,6 +30,8 @@ void Menu::Untitled1() {
             QKeySequence(Qt::CTRL | Qt::Key_O), QAction::NoRole, false);
     addItem(m_fichier, QStringLiteral("FileSauver"), QStringLiteral("Sauver la liste"),
             QKeySequence(Qt::CTRL | Qt::Key_S), QAction::NoRole, false);
+    addItem(m_fichier, QStringLiteral("FileExporterCSV"), QStringLiteral("Exporter en CSV..."),
+            QKeySequence(), QAction::NoRole, false);
     addItem(m_fichier, QStringLiteral("menfichierImprimer"), QStringLiteral("Imprimer la liste"),
             QKeySequence(Qt::CTRL | Qt::Key_P), QAction::NoRole, false);
     addSeparator(m_fichier, QStringLiteral("UntitledMenu4"));

@@ -462,6 +462,7 @@ void DocumentCommandsTest::menus() {
     const Item items[] = {
         {"menfichierMenuouvrir", "Ouvrir une liste", "Ctrl+O", true},
         {"FileSauver", "Sauver la liste", "Ctrl+S", true},
+        {"FileExporterCSV", "Exporter en CSV...", "", true},
         {"menfichierImprimer", "Imprimer la liste", "Ctrl+P", true},
         {"menfichieritemquitter", "Quitter", "Ctrl+Q", true},
         {"EditUndo", "Annuler", "Ctrl+Z", false},
@@ -485,7 +486,7 @@ void DocumentCommandsTest::menus() {
     emit menu->fichier()->aboutToShow();
     QVERIFY(menu->item(QStringLiteral("FileSauver"))->isEnabled());
     QVERIFY(!menu->item(QStringLiteral("EditUndo"))->isEnabled());
-    QCOMPARE(menu->fichier()->actions().size(), 5);
+    QCOMPARE(menu->fichier()->actions().size(), 6);
     QCOMPARE(menu->edition()->actions().size(), 10);
 }
 

@@ -1,0 +1,205 @@
+// The timing list exported for spreadsheets: CSV file and clipboard copy.
+#include "documents/csv_export.h"
+
+#include "core/Variables_globales.h"
+#include "dialogs/message_box.h"
+#include "documents/document_commands.h"
+#include "documents/document_dialogs.h"
+#include "documents/document_files.h"
+#include "main_window/Window1.h"
+#include "main_window/list_box.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Hours are unbounded in the list, but more digits than this cannot be a real timing and
+// would overflow the hundredths count.
+constexpr int mostHourDigits = 12;
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Reads exactly two digits at pos as a number below limit.
+std::optional<int> twoDigits(QStringView text, qsizetype pos, int limit) {
+    if (pos + 2 > text.size() || !isDigit(text[pos]) || !isDigit(text[pos + 1]))
+        return std::nullopt;
+    const int value = (text[pos].unicode() - u'0') * 10 + (text[pos + 1].unicode() - u'0');
+    return value < limit ? std::optional<int>(value) : std::nullopt;
+}
+
+// "[-]H:MM:SS:CC" as signed hundredths; anything else, even with blanks around it, is not a time.
+std::optional<qint64> hundredthsOf(QStringView text) {
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.mid(1);
+    qsizetype pos = 0;
+    qint64 hours = 0;
+    while (pos < text.size() && isDigit(text[pos])) {
+        hours = hours * 10 + (text[pos].unicode() - u'0');
+        if (++pos > mostHourDigits)
+            return std::nullopt;
+    }
+    if (pos == 0 || text.size() != pos + 9)
+        return std::nullopt;
+    if (text[pos] != u':' || text[pos + 3] != u':' || text[pos + 6] != u':')
+        return std::nullopt;
+    const auto minutes = twoDigits(text, pos + 1, 60);
+    const auto seconds = twoDigits(text, pos + 4, 60);
+    const auto hundredths = twoDigits(text, pos + 7, 100);
+    if (!minutes || !seconds || !hundredths)
+        return std::nullopt;
+    const qint64 total = ((hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
+    return negative ? -total : total;
+}
+
+void appendDecimalSeconds(QString& out, qint64 hundredths) {
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    if (hundredths < 0)
+        out += u'-';
+    out += QString::number(magnitude / 100);
+    out += u',';
+    out += QChar(char16_t(u'0' + magnitude % 100 / 10));
+    out += QChar(char16_t(u'0' + magnitude % 10));
+}
+
+QString decimalSeconds(qint64 hundredths) {
+    QString out;
+    appendDecimalSeconds(out, hundredths);
+    return out;
+}
+
+bool needsQuotes(const QString& text, QChar separator) {
+    if (text.isEmpty())
+        return false;
+    if (text.front() == u' ' || text.back() == u' ')
+        return true;
+    return std::any_of(text.begin(), text.end(), [separator](QChar c) {
+        return c == separator || c == u'"' || c == u'\r' || c == u'\n';
+    });
+}
+
+QString quoted(QString text) {
+    text.replace(u'"', QLatin1String("\"\""));
+    return u'"' + text + u'"';
+}
+
+QList<int> rowsToCopy(const ListBox& list) {
+    QList<int> indices;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows())
+        indices << index.row();
+    std::sort(indices.begin(), indices.end());
+    if (indices.isEmpty())
+        for (int row = 0; row < list.rows()->count(); ++row)
+            indices << row;
+    return indices;
+}
+
+} // namespace
+
+QString CsvExport::secondsOfTimeCell(const QString& cell) {
+    const auto hundredths = hundredthsOf(cell);
+    return hundredths ? decimalSeconds(*hundredths) : QString();
+}
+
+QString CsvExport::secondsOfDifferenceCell(const QString& cell) {
+    const QLatin1StringView prefix("+  ");
+    if (!cell.startsWith(prefix))
+        return {};
+    const auto hundredths = hundredthsOf(QStringView(cell).mid(prefix.size()));
+    return hundredths ? decimalSeconds(*hundredths) : QString();
+}
+
+QString CsvExport::csvField(const QString& text, QChar separator) {
+    return needsQuotes(text, separator) ? quoted(text) : text;
+}
+
+QByteArray CsvExport::csvBytes(const RowListModel& rows) {
+    const QChar separator = u';';
+    const QLatin1StringView lineEnd("\r\n");
+    // The byte-order mark tells the spreadsheet the file is UTF-8.
+    QString text = QStringLiteral("\uFEFFLibellé;Temps;Écart;Temps (s);Écart (s)") + lineEnd;
+    // Appended piece by piece: a long list is written without a temporary string per field.
+    text.reserve(text.size() + qsizetype(rows.count()) * 96);
+    for (int row = 0; row < rows.count(); ++row) {
+        const RowListModel::Row& cells = rows.rowAt(row);
+        for (const QString& cell : cells) {
+            text += csvField(cell, separator);
+            text += separator;
+        }
+        text += secondsOfTimeCell(cells[1]);
+        text += separator;
+        text += secondsOfDifferenceCell(cells[2]);
+        text += lineEnd;
+    }
+    return text.toUtf8();
+}
+
+QString CsvExport::tabSeparatedText(const RowListModel& rows, const QList<int>& indices) {
+    QString text;
+    for (int row : indices) {
+        for (int column = 0; column < RowListModel::columnCountValue; ++column) {
+            if (column > 0)
+                text += u'\t';
+            // Tabs and line breaks inside a cell are quoted so it stays one cell when pasted;
+            // blanks at its ends are not, as they cannot split it.
+            const QString cell = rows.cell(row, column);
+            const bool split = std::any_of(cell.begin(), cell.end(), [](QChar c) {
+                return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
+            });
+            text += split ? quoted(cell) : cell;
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+QString CsvExport::htmlTable(const RowListModel& rows, const QList<int>& indices) {
+    QString html = QStringLiteral("<meta charset=\"utf-8\"><table>");
+    for (int row : indices) {
+        html += QLatin1String("<tr>");
+        for (int column = 0; column < RowListModel::columnCountValue; ++column) {
+            QString cell = rows.cell(row, column).toHtmlEscaped();
+            cell.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+            cell.replace(u'\r', QLatin1String("<br>"));
+            cell.replace(u'\n', QLatin1String("<br>"));
+            // Runs of blanks ("+  0:00:05:67") are kept as shown.
+            html += QLatin1String("<td style=\"white-space:pre\">") + cell + QLatin1String("</td>");
+        }
+        html += QLatin1String("</tr>");
+    }
+    return html + QLatin1String("</table>");
+}
+
+void CsvExport::copyList(const ListBox& list) {
+    const QList<int> indices = rowsToCopy(list);
+    auto* data = new QMimeData; // the clipboard takes it
+    data->setText(tabSeparatedText(*list.rows(), indices));
+    data->setHtml(htmlTable(*list.rows(), indices));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool Window1::_FileExporterCSV_Action() {
+    const RowListModel* rows = ListBox1()->rows();
+    if (rows->count() == 0) {
+        showModalMessage(this, QStringLiteral("Il n'y a rien à sauvegarder!"));
+        return false;
+    }
+    const QString path = DocumentDialogs::chooseSaveLocation(
+        this, DocumentCommands::suggestedDocumentName(Variables_globales::no_sauvetage) +
+                  QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return false;
+    const QString reason = DocumentFiles::writeWhole(path, CsvExport::csvBytes(*rows));
+    if (!reason.isEmpty())
+        showModalWarning(this, QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
+                                   .arg(QFileInfo(path).fileName(), reason));
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class ListBox;
+class RowListModel;
+
+// The timing list for spreadsheets: a CSV file in the form a French spreadsheet reads by
+// default, and the copy of list rows to the clipboard.
+namespace CsvExport {
+
+// A time cell ("0:00:05:67", "-0:00:00:30") or a difference cell ("+  0:00:05:67") as
+// decimal seconds with a decimal comma ("5,67"); "" for any other text.
+QString secondsOfTimeCell(const QString& cell);
+QString secondsOfDifferenceCell(const QString& cell);
+
+// One field, quoted when it holds the separator, a double quote, CR or LF, or starts or ends
+// with a blank.
+QString csvField(const QString& text, QChar separator);
+
+// The whole file: UTF-8 with a byte-order mark, ";" between fields, CRLF line ends, a header
+// row, the three cells as shown, then the two times in seconds.
+QByteArray csvBytes(const RowListModel& rows);
+
+// The rows (indices into the model, in that order) as tab-separated text and as an HTML table.
+QString tabSeparatedText(const RowListModel& rows, const QList<int>& indices);
+QString htmlTable(const RowListModel& rows, const QList<int>& indices);
+
+// Copies the selected rows in order, or the whole list when none is selected.
+void copyList(const ListBox& list);
+
+} // namespace CsvExport

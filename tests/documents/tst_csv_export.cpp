@@ -1,0 +1,284 @@
+#include "documents/csv_export.h"
+#include "documents/document_dialogs.h"
+#include "menus/Menu.h"
+#include "run_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace V = Variables_globales;
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Dismisses the next message box and keeps its text.
+void collectMessage(QStringList* messages) {
+    whenModalShown([messages](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        *messages << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// Labels a spreadsheet would split or mangle if they were written as they stand.
+const std::vector<RowListModel::Row> awkwardRows{
+    {"Départ; 1er tour", "0:00:05:67", ""},
+    {"Il a dit \"vite\"", "0:01:02:03", "+  0:00:56:36"},
+    {"a\tb", "12:00:00:00", "+  11:58:57:97"},
+    {"deux\nlignes", "1234:59:59:99", "+  1222:59:59:99"},
+    {"  blancs  ", "-0:00:00:30", ""},
+    {separatorRow, "", ""},
+    {"", "", ""},
+    {"Arrêt à 10:00", "0:00:00:00", "+  -0:00:00:30"},
+};
+
+} // namespace
+
+class CsvExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void exportsTheListForASpreadsheet();
+    void timesInSeconds_data();
+    void timesInSeconds();
+    void menuItemFollowsSaving();
+    void suggestedNameIsTheSaveCommandsWithCsv();
+    void nothingToExport();
+    void exportIntoAMissingFolderSaysWhy();
+    void copiesRows_data();
+    void copiesRows();
+    void ctrlCInTheListCopiesIt();
+    void copyInTheCommentFieldCopiesItsText();
+
+private:
+    void triggerExport() { f->w->menu()->item(QStringLiteral("FileExporterCSV"))->trigger(); }
+    std::unique_ptr<RunFixture> f;
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList suggested;
+    QString savePath;
+};
+
+void CsvExportTest::init() {
+    f = std::make_unique<RunFixture>();
+    dir = std::make_unique<QTemporaryDir>();
+    suggested.clear();
+    savePath = dir->filePath(QStringLiteral("liste.csv"));
+    DocumentDialogs::setSaveProvider([this](const QString& name) {
+        suggested << name;
+        return savePath;
+    });
+}
+
+void CsvExportTest::cleanup() {
+    DocumentDialogs::setSaveProvider({});
+    f.reset();
+    QCOMPARE(shownWindows(), QStringList());
+}
+
+void CsvExportTest::exportsTheListForASpreadsheet() {
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    triggerExport();
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "Libell\xC3\xA9;Temps;\xC3\x89" "cart;Temps (s);\xC3\x89" "cart (s)\r\n"
+        "\"D\xC3\xA9part; 1er tour\";0:00:05:67;;5,67;\r\n"
+        "\"Il a dit \"\"vite\"\"\";0:01:02:03;+  0:00:56:36;62,03;56,36\r\n"
+        "a\tb;12:00:00:00;+  11:58:57:97;43200,00;43137,97\r\n"
+        "\"deux\nlignes\";1234:59:59:99;+  1222:59:59:99;4445999,99;4402799,99\r\n"
+        "\"  blancs  \";-0:00:00:30;;-0,30;\r\n"
+        "--------------------------------------;;;;\r\n"
+        ";;;;\r\n"
+        "Arr\xC3\xAAt \xC3\xA0 10:00;0:00:00:00;+  -0:00:00:30;0,00;-0,30\r\n";
+    QCOMPARE(contentsOf(savePath), expected);
+    // Exporting is not saving: the next save still offers the same name.
+    QCOMPARE(V::no_sauvetage, 1);
+}
+
+void CsvExportTest::timesInSeconds_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("seconds");
+    QTest::newRow("hundredths") << "0:00:05:67" << "5,67";
+    QTest::newRow("every field") << "2:03:04:05" << "7384,05";
+    QTest::newRow("hours past 999") << "1000:00:00:01" << "3600000,01";
+    QTest::newRow("late countdown") << "-0:00:00:30" << "-0,30";
+    QTest::newRow("zero") << "0:00:00:00" << "0,00";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no hours") << ":00:05:67" << "";
+    QTest::newRow("one-digit minutes") << "0:0:05:67" << "";
+    QTest::newRow("minutes past 59") << "0:60:00:00" << "";
+    QTest::newRow("seconds past 59") << "0:00:60:00" << "";
+    QTest::newRow("three-digit hundredths") << "0:00:05:670" << "";
+    QTest::newRow("no hundredths") << "0:00:05" << "";
+    QTest::newRow("blank before") << " 0:00:05:67" << "";
+    QTest::newRow("blank after") << "0:00:05:67 " << "";
+    QTest::newRow("dot instead of colon") << "0:00:05.67" << "";
+    QTest::newRow("plus sign") << "+0:00:05:67" << "";
+    QTest::newRow("double minus") << "--0:00:05:67" << "";
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("٠:٠٠:٠٥:٦٧") << "";
+    QTest::newRow("label") << "Tour 1" << "";
+    QTest::newRow("separator") << separatorRow << "";
+    QTest::newRow("too many hour digits") << "1234567890123:00:00:00" << "";
+}
+
+void CsvExportTest::timesInSeconds() {
+    QFETCH(QString, cell);
+    QFETCH(QString, seconds);
+    QCOMPARE(CsvExport::secondsOfTimeCell(cell), seconds);
+    // A difference is "+" and two blanks before the same time; nothing else counts as one.
+    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+  ") + cell), seconds);
+    QCOMPARE(CsvExport::secondsOfDifferenceCell(cell), QString());
+    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+") + cell), QString());
+    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+   ") + cell), QString());
+    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("-  ") + cell), QString());
+}
+
+void CsvExportTest::menuItemFollowsSaving() {
+    QStringList names;
+    for (QAction* action : f->w->menu()->fichier()->actions())
+        names << action->objectName();
+    QCOMPARE(names, (QStringList{"menfichierMenuouvrir", "FileSauver", "FileExporterCSV",
+                                 "menfichierImprimer", "UntitledMenu4", "menfichieritemquitter"}));
+    QAction* item = f->w->menu()->item(QStringLiteral("FileExporterCSV"));
+    QCOMPARE(item->text(), QStringLiteral("Exporter en CSV..."));
+    QVERIFY(item->shortcut().isEmpty());
+    QVERIFY(item->isEnabled());
+}
+
+void CsvExportTest::suggestedNameIsTheSaveCommandsWithCsv() {
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    triggerExport();
+    V::no_sauvetage = 3;
+    savePath.clear(); // the user cancels the dialog: nothing is written
+    triggerExport();
+    QCOMPARE(suggested,
+             (QStringList{"Document VekDuvida.csv", "Document VekDuvida 3.csv"}));
+    QCOMPARE(V::no_sauvetage, 3);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"liste.csv"});
+}
+
+void CsvExportTest::nothingToExport() {
+    QStringList messages;
+    collectMessage(&messages);
+    triggerExport();
+    QCOMPARE(messages, QStringList{QStringLiteral("Il n'y a rien à sauvegarder!")});
+    QVERIFY(suggested.isEmpty());
+    QVERIFY(!QFile::exists(savePath));
+}
+
+void CsvExportTest::exportIntoAMissingFolderSaysWhy() {
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    savePath = dir->filePath(QStringLiteral("absent/liste.csv"));
+    QStringList messages;
+    collectMessage(&messages);
+    triggerExport();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(
+                 QStringLiteral("Le document « liste.csv » n'a pas pu être enregistré : ")),
+             qPrintable(messages[0]));
+    QVERIFY(messages[0].endsWith(u'.'));
+    // A reason is given, not an empty one.
+    QVERIFY(!messages[0].endsWith(QStringLiteral(" : .")));
+    QVERIFY(!QFile::exists(savePath));
+}
+
+void CsvExportTest::copiesRows_data() {
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QList<int>>("copied");
+    QTest::newRow("none selected: whole list") << QList<int>{} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("one row") << QList<int>{1} << QList<int>{1};
+    QTest::newRow("several, in list order") << QList<int>{3, 0} << QList<int>{0, 3};
+}
+
+void CsvExportTest::copiesRows() {
+    QFETCH(QList<int>, selected);
+    QFETCH(QList<int>, copied);
+    const std::vector<RowListModel::Row> rows{
+        {"Tour <1> & \"a\"", "0:00:05:67", ""},
+        {"a\tb", "0:00:10:00", "+  0:00:04:33"},
+        {separatorRow, "", ""},
+        {"deux\nlignes", "0:01:00:00", "+  0:00:50:00"},
+    };
+    ListBox* list = f->w->ListBox1();
+    list->rows()->replaceAllRows(rows);
+    list->clearSelection();
+    for (int row : selected)
+        list->selectionModel()->select(list->rows()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->setFocus();
+    QApplication::setActiveWindow(f->w);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QGuiApplication::clipboard()->clear();
+    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(data->hasText());
+    QVERIFY(data->hasHtml());
+    // Plain text: one line per row, cells between tabs, a cell holding a tab or a line
+    // break quoted so that it stays one cell.
+    const QStringList textOf{"\"Tour <1> & \"\"a\"\"\"\t0:00:05:67\t",
+                             "\"a\tb\"\t0:00:10:00\t+  0:00:04:33",
+                             separatorRow + "\t\t", "\"deux\nlignes\"\t0:01:00:00\t+  0:00:50:00"};
+    QString text;
+    QString html;
+    for (int row : copied) {
+        text += textOf[row] + u'\n';
+        html += QLatin1String("<tr>");
+        for (int column = 0; column < 3; ++column)
+            html += QLatin1String("<td style=\"white-space:pre\">") +
+                    rows[size_t(row)][size_t(column)].toHtmlEscaped().replace(u'\n', "<br>") +
+                    QLatin1String("</td>");
+        html += QLatin1String("</tr>");
+    }
+    QCOMPARE(data->text(), text);
+    QVERIFY2(data->html().contains(QLatin1String("<table>") + html + QLatin1String("</table>")),
+             qPrintable(data->html()));
+    QVERIFY(data->html().contains(QLatin1String("Tour &lt;1&gt; &amp; &quot;a&quot;")) ==
+            copied.contains(0));
+}
+
+void CsvExportTest::ctrlCInTheListCopiesIt() {
+    ListBox* list = f->w->ListBox1();
+    list->rows()->replaceAllRows({{"Tour 1", "0:00:05:67", ""},
+                                  {"Tour 2", "0:00:10:00", "+  0:00:04:33"}});
+    list->setSelectedRow(1);
+    list->setFocus();
+    QApplication::setActiveWindow(f->w);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Tour 2\t0:00:10:00\t+  0:00:04:33\n"));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+}
+
+void CsvExportTest::copyInTheCommentFieldCopiesItsText() {
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    QLineEdit* field = f->w->Commentaire();
+    field->setText(QStringLiteral("tour rapide"));
+    field->setFocus();
+    QApplication::setActiveWindow(f->w);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->setSelection(5, 6);
+    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("rapide"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+}
+
+QTEST_MAIN(CsvExportTest)
+#include "tst_csv_export.moc"
