@@ -85,10 +85,10 @@ void appli::recoverTheList() {
         tellOfTheRecoveryOnceShown();
     }
     m_journal = std::make_unique<RecoveryJournal>(rows, path);
+    // The journal says once, at its start or later, that it cannot be written.
     connect(m_journal.get(), &RecoveryJournal::failed, this,
             [this](const QString& reason) { tellTheListIsNotProtected(reason); });
-    if (!m_journal->start())
-        tellTheListIsNotProtected(m_journal->failureReason());
+    m_journal->start();
 }
 
 void appli::tellOfTheRecoveryOnceShown() {
@@ -107,9 +107,6 @@ void appli::tellOfTheRecoveryOnceShown() {
 }
 
 void appli::tellTheListIsNotProtected(const QString& reason) {
-    if (m_toldNotProtected)
-        return;
-    m_toldNotProtected = true;
     const QString text =
         QStringLiteral("La liste des temps n'est pas protégée contre un arrêt brutal du "
                        "programme : le fichier « %1 » n'a pas pu être écrit (%2). Pensez à "

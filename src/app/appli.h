@@ -50,7 +50,6 @@ private:
 
     bool m_preferencesReady = false;
     bool m_ended = false;
-    bool m_toldNotProtected = false;
     int m_recoveredRows = 0;
     std::unique_ptr<RecoveryJournal> m_journal;
 };
