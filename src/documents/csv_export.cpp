@@ -5,13 +5,11 @@
 #include "dialogs/message_box.h"
 #include "documents/document_commands.h"
 #include "documents/document_dialogs.h"
-#include "documents/document_files.h"
 #include "main_window/Window1.h"
 #include "main_window/list_box.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <algorithm>
@@ -197,9 +195,6 @@ bool Window1::_FileExporterCSV_Action() {
                   QStringLiteral(".csv"));
     if (path.isEmpty())
         return false;
-    const QString reason = DocumentFiles::writeWhole(path, CsvExport::csvBytes(*rows));
-    if (!reason.isEmpty())
-        showModalWarning(this, QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
-                                   .arg(QFileInfo(path).fileName(), reason));
+    DocumentCommands::saveChosenFile(path, CsvExport::csvBytes(*rows));
     return false;
 }

@@ -33,11 +33,15 @@ QString headerFor(const QDateTime& moment) {
                                       WallClock::shortTimeText(moment));
 }
 
-// Writes the document; on failure tells the user why and returns false.
 bool writeDocument(const QString& path, const QString& header, const QString& comment,
                    const std::vector<RovuzuDocument::Row>& rows) {
-    const QString reason =
-        DocumentFiles::writeWhole(path, RovuzuDocument::write(header, comment, rows));
+    return DocumentCommands::saveChosenFile(path, RovuzuDocument::write(header, comment, rows));
+}
+
+} // namespace
+
+bool DocumentCommands::saveChosenFile(const QString& path, const QByteArray& bytes) {
+    const QString reason = DocumentFiles::writeWhole(path, bytes);
     if (reason.isEmpty())
         return true;
     showModalWarning(Window1::instance(),
@@ -45,8 +49,6 @@ bool writeDocument(const QString& path, const QString& header, const QString& co
                          .arg(QFileInfo(path).fileName(), reason));
     return false;
 }
-
-} // namespace
 
 QString DocumentCommands::suggestedDocumentName(qint32 saveNumber) {
     const QString base = QStringLiteral("Document VekDuvida");

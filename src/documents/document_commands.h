@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +15,10 @@ namespace DocumentCommands {
 
 // "Document VekDuvida", then "Document VekDuvida 2", "… 3" …
 QString suggestedDocumentName(qint32 saveNumber);
+
+// Writes a file the user chose through the atomic save; on failure tells the user why, in
+// front of the main window, and returns false.
+bool saveChosenFile(const QString& path, const QByteArray& bytes);
 
 // The quit command's save offer; true when the application is to quit.
 bool offerToSaveBeforeQuitting();
