@@ -1,6 +1,7 @@
 #include "core/rovuzu_document.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace RovuzuDocument {
@@ -20,9 +21,9 @@ QString headerLine(const QString& shortDate, const QString& shortTime) {
            shortTime + QStringLiteral(" par VekDuvida.");
 }
 
-QByteArray write(const QString& header, const QString& comment, const std::vector<Row>& rows) {
+QByteArray write(const QString& header, const QString& comment, const RowStore& rows) {
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(128 + comment.size() + rows.size() * 48));
+    out.reserve(128 + comment.size() * 3 + rows.textBytes() + qsizetype(rows.size()) * 3);
     appendLine(out, header);
     out += shortSeparator + '\n';
     // The comment's lines end with LF, as the document's; a line break that ends the comment
@@ -34,78 +35,87 @@ QByteArray write(const QString& header, const QString& comment, const std::vecto
         commentLines.chop(1);
     appendLine(out, commentLines);
     out += longSeparator + '\n';
-    for (const Row& row : rows) {
-        out += row[0].toUtf8();
+    for (int r = 0; r < rows.size(); ++r) {
+        out += rows.utf8(r, 0);
         out += '\t';
-        out += row[1].toUtf8();
+        out += rows.utf8(r, 1);
         out += '\t';
-        out += row[2].toUtf8();
+        out += rows.utf8(r, 2);
         out += '\n';
     }
     return out;
 }
 
-QString decodeDocumentText(const QByteArray& bytes) {
-    // A byte-order mark tells UTF-16 (or UTF-32) from the UTF-8 the program writes; the mark
-    // itself is not part of the text.
+namespace {
+
+// The document's text as UTF-8: as it stands in the usual case (valid UTF-8, with or without
+// a byte-order mark), converted once otherwise. A byte-order mark tells UTF-16 (or UTF-32)
+// from the UTF-8 the program writes; the mark itself is not part of the text. Bytes that are
+// not UTF-8 become replacement characters.
+QByteArray documentUtf8(const QByteArray& bytes) {
     const std::optional<QStringConverter::Encoding> marked =
         QStringConverter::encodingForData(bytes);
     if (marked && *marked != QStringConverter::Utf8) {
         QStringDecoder decoder(*marked);
-        return decoder(bytes);
+        return QString(decoder(bytes)).toUtf8();
     }
     const QByteArrayView utf8Mark("\xEF\xBB\xBF");
-    return QString::fromUtf8(QByteArrayView(bytes).startsWith(utf8Mark)
-                                 ? QByteArrayView(bytes).sliced(utf8Mark.size())
-                                 : QByteArrayView(bytes));
+    const QByteArray text = QByteArrayView(bytes).startsWith(utf8Mark)
+                                ? bytes.sliced(utf8Mark.size())
+                                : bytes;
+    return QByteArrayView(text).isValidUtf8() ? text : QString::fromUtf8(text).toUtf8();
 }
 
+} // namespace
+
 Contents read(const QByteArray& bytes) {
-    const QString text = decodeDocumentText(bytes);
+    const QByteArray text = documentUtf8(bytes);
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
 
     Contents contents;
-    const qsizetype size = text.size();
+    // Most of a document is its rows: room for them at once, the text copied once.
+    contents.rows.reserve(std::count(data, data + size, '\n') + 1, size);
+    QByteArray comment;
     qsizetype lineStart = 0;
     qsizetype lineNumber = 0;
     while (lineStart < size) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < size && text[lineEnd] != u'\n' && text[lineEnd] != u'\r')
-            ++lineEnd;
-        const QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
+        const char* const begin = data + lineStart;
+        const char* end = begin;
+        while (end < data + size && *end != '\n' && *end != '\r')
+            ++end;
+        const QByteArrayView line(begin, end - begin);
 
-        const qsizetype firstTab = line.indexOf(u'\t');
+        const qsizetype firstTab = line.indexOf('\t');
         if (firstTab >= 0) {
-            const qsizetype secondTab = line.indexOf(u'\t', firstTab + 1);
-            Row row;
-            row[0] = line.left(firstTab).toString();
-            if (secondTab >= 0) {
-                row[1] = line.mid(firstTab + 1, secondTab - firstTab - 1).toString();
-                row[2] = line.mid(secondTab + 1).toString();
-            } else {
-                row[1] = line.mid(firstTab + 1).toString();
-            }
-            contents.rows.push_back(std::move(row));
-        } else if (lineNumber >= 2 && !line.isEmpty() && line[0] != u'-') {
-            contents.comment += line;
-            contents.comment += u'\r';
+            const qsizetype secondTab = line.indexOf('\t', firstTab + 1);
+            if (secondTab >= 0)
+                contents.rows.append(line.first(firstTab),
+                                     line.sliced(firstTab + 1, secondTab - firstTab - 1),
+                                     line.sliced(secondTab + 1));
+            else
+                contents.rows.append(line.first(firstTab), line.sliced(firstTab + 1), {});
+        } else if (lineNumber >= 2 && !line.isEmpty() && line[0] != '-') {
+            comment += line;
+            comment += '\r';
         }
 
         // CRLF is one line end; a lone CR or LF is one too.
-        if (lineEnd < size && text[lineEnd] == u'\r' && lineEnd + 1 < size &&
-            text[lineEnd + 1] == u'\n')
+        qsizetype lineEnd = end - data;
+        if (lineEnd < size && data[lineEnd] == '\r' && lineEnd + 1 < size &&
+            data[lineEnd + 1] == '\n')
             ++lineEnd;
         lineStart = lineEnd + 1;
         ++lineNumber;
     }
+    contents.comment = QString::fromUtf8(comment);
     return contents;
 }
 
-std::vector<Row> rowsOf(const RowListModel& model, int count) {
-    std::vector<Row> rows;
-    const int n = std::min(count, model.count());
-    rows.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        rows.push_back(model.rowAt(i));
+RowStore rowsOf(const RowListModel& model, int count) {
+    RowStore rows = model.rows();
+    while (rows.size() > std::max(count, 0))
+        rows.remove(rows.size() - 1);
     return rows;
 }
 

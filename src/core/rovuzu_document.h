@@ -14,7 +14,7 @@ namespace RovuzuDocument {
 using Row = RowListModel::Row;
 
 struct Contents {
-    std::vector<Row> rows;
+    RowStore rows;
     QString comment; // each comment line followed by a carriage return
 };
 
@@ -22,7 +22,7 @@ struct Contents {
 QString headerLine(const QString& shortDate, const QString& shortTime);
 
 // The whole document; the comment is written as it is, line breaks included.
-QByteArray write(const QString& header, const QString& comment, const std::vector<Row>& rows);
+QByteArray write(const QString& header, const QString& comment, const RowStore& rows);
 
 // Reads any text: a line holding a tab is a row (cell 0 before the first tab, cell 1 up to
 // the second tab, cell 2 the rest, further tabs included; with one tab cell 2 is empty);
@@ -31,7 +31,7 @@ QByteArray write(const QString& header, const QString& comment, const std::vecto
 // with a UTF-16 byte-order mark is read as UTF-16; a UTF-8 byte-order mark is skipped.
 Contents read(const QByteArray& bytes);
 
-// The rows of a list, for writing.
-std::vector<Row> rowsOf(const RowListModel& model, int count);
+// The first count rows of a list, for writing (the text itself is shared, not copied).
+RowStore rowsOf(const RowListModel& model, int count);
 
 } // namespace RovuzuDocument

@@ -7,7 +7,7 @@ RowListModel::RowListModel(QObject* parent) : QAbstractTableModel(parent) {
 int RowListModel::addRow(const QString& column0) {
     const int index = count();
     beginInsertRows({}, index, index);
-    m_rows.push_back(Row{column0, QString(), QString()});
+    m_rows.append(column0.toUtf8(), {}, {});
     m_lastAdded = index;
     endInsertRows();
     return index;
@@ -18,13 +18,13 @@ bool RowListModel::validCell(int row, int column) const {
 }
 
 QString RowListModel::cell(int row, int column) const {
-    return validCell(row, column) ? m_rows[static_cast<size_t>(row)][column] : QString();
+    return validCell(row, column) ? m_rows.text(row, column) : QString();
 }
 
 void RowListModel::setCell(int row, int column, const QString& text) {
     if (!validCell(row, column))
         return;
-    m_rows[static_cast<size_t>(row)][column] = text;
+    m_rows.set(row, column, text.toUtf8());
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -33,7 +33,7 @@ void RowListModel::removeRowAt(int row) {
     if (row < 0 || row >= count())
         return;
     beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    m_rows.remove(row);
     if (m_lastAdded == row)
         m_lastAdded = -1;
     else if (m_lastAdded > row)
@@ -48,7 +48,7 @@ void RowListModel::removeAllRows() {
     endResetModel();
 }
 
-void RowListModel::replaceAllRows(std::vector<Row> rows) {
+void RowListModel::replaceAllRows(RowStore rows) {
     beginResetModel();
     m_rows = std::move(rows);
     m_lastAdded = count() - 1;
@@ -88,9 +88,20 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (!validCell(index.row(), index.column()))
         return {};
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // No cell shows more than this many characters of its text (the list is at most 600
+        // points wide): a cell of megabytes is drawn as fast as a short one.
+        constexpr qsizetype longestShownBytes = 4 * 2000;
+        const QByteArrayView bytes = m_rows.utf8(index.row(), index.column());
+        if (bytes.size() <= longestShownBytes)
+            return QString::fromUtf8(bytes);
+        qsizetype cut = longestShownBytes;
+        while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character
+        return QString::fromUtf8(bytes.first(cut));
+    }
     case Qt::EditRole:
-        return m_rows[static_cast<size_t>(index.row())][index.column()];
+        return m_rows.text(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_alignment[index.column()]);
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/row_store.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
@@ -11,7 +13,7 @@ class RowListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int columnCountValue = 3;
-    using Row = std::array<QString, columnCountValue>;
+    using Row = RowStore::Row;
 
     explicit RowListModel(QObject* parent = nullptr);
 
@@ -22,11 +24,14 @@ public:
     int count() const { return static_cast<int>(m_rows.size()); }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
-    const Row& rowAt(int row) const { return m_rows.at(static_cast<size_t>(row)); }
+    Row rowAt(int row) const { return m_rows.row(row); }
+    // A cell as UTF-8, without building a string (row and column must be valid).
+    QByteArrayView cellUtf8(int row, int column) const { return m_rows.utf8(row, column); }
+    const RowStore& rows() const { return m_rows; }
     void removeRowAt(int row);
     void removeAllRows();
     // Replaces every row at once (one reset instead of one insertion per row).
-    void replaceAllRows(std::vector<Row> rows);
+    void replaceAllRows(RowStore rows);
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;
@@ -42,7 +47,7 @@ public:
 private:
     bool validCell(int row, int column) const;
 
-    std::vector<Row> m_rows;
+    RowStore m_rows;
     int m_lastAdded = -1;
     std::array<Qt::Alignment, columnCountValue> m_alignment{};
     std::array<bool, columnCountValue> m_editable{};

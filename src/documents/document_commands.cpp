@@ -34,7 +34,7 @@ QString headerFor(const QDateTime& moment) {
 }
 
 bool writeDocument(const QString& path, const QString& header, const QString& comment,
-                   const std::vector<RovuzuDocument::Row>& rows) {
+                   const RowStore& rows) {
     return DocumentCommands::saveChosenFile(path, RovuzuDocument::write(header, comment, rows));
 }
 
@@ -63,7 +63,7 @@ void Methodes::Demande_sauver() {
         return;
     }
     // Rows added while the dialogs are open are not written.
-    const std::vector<RovuzuDocument::Row> rows =
+    const RowStore rows =
         RovuzuDocument::rowsOf(*listRows(), listRows()->count());
     const QString comment =
         Type_answer(commentPrompt, Commentaire_encours, QStringLiteral("Annuler"),
@@ -90,7 +90,7 @@ bool DocumentCommands::offerToSaveBeforeQuitting() {
         return false;
     if (!fenetre_message::instance()->OK)
         return true;
-    const std::vector<RovuzuDocument::Row> rows =
+    const RowStore rows =
         RovuzuDocument::rowsOf(*listRows(), listRows()->count());
     const QString comment = Type_answer(commentPrompt, QString(), QStringLiteral("Annuler"),
                                         QStringLiteral("Continuer"), QString(), 1, 0);

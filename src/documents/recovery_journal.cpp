@@ -5,13 +5,106 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+// Gets what has been written to the journal onto the disk, away from the user-interface
+// thread: each request is served at once, together with any that came while the previous
+// sync ran. The file is synced through a descriptor of the syncer's own, so the journal may
+// close or replace its file meanwhile.
+class JournalSyncer {
+public:
+    using FailureHandler = std::function<void(int error)>;
+
+    explicit JournalSyncer(FailureHandler onFailure)
+        : m_onFailure(std::move(onFailure)), m_thread([this] { run(); }) {}
+    ~JournalSyncer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Syncs fd's file soon; with folder set, the folder that holds it too (a file renamed
+    // into place). fd is the caller's: the syncer syncs a duplicate of it.
+    void request(int fd, const QByteArray& folder = {}) {
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        {
+            std::lock_guard lock(m_mutex);
+            if (own >= 0) {
+                if (m_fd >= 0)
+                    ::close(m_fd);
+                m_fd = own;
+            }
+            if (!folder.isEmpty())
+                m_folder = folder;
+            ++m_requested;
+        }
+        m_wake.notify_all();
+    }
+
+    void waitUntilDone() {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_done == m_requested || m_stopping; });
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_done != m_requested || m_stopping; });
+            if (m_stopping && m_done == m_requested)
+                return;
+            const quint64 serving = m_requested;
+            const int fd = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
+            const QByteArray folder = std::exchange(m_folder, QByteArray());
+            lock.unlock();
+            int error = 0;
+            if (fd >= 0) {
+                if (::fdatasync(fd) != 0 && errno != EINVAL)
+                    error = errno;
+                ::close(fd);
+            }
+            if (!error && !folder.isEmpty()) {
+                const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir >= 0) {
+                    ::fsync(dir); // a folder that cannot be synced still holds the name
+                    ::close(dir);
+                }
+            }
+            if (error)
+                m_onFailure(error);
+            lock.lock();
+            m_done = serving;
+            m_idle.notify_all();
+        }
+    }
+
+    FailureHandler m_onFailure;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    int m_fd = -1;
+    QByteArray m_folder;
+    quint64 m_requested = 0;
+    quint64 m_done = 0;
+    bool m_stopping = false;
+    std::thread m_thread; // last: starts once everything above is ready
+};
 
 namespace {
 
@@ -212,6 +305,7 @@ RecoveryJournal::RecoveryJournal(RowListModel* rows, QString path, QObject* pare
     : QObject(parent), m_rows(rows), m_path(std::move(path)) {}
 
 RecoveryJournal::~RecoveryJournal() {
+    m_syncer.reset(); // what was written is synced first
     closeFile();
 }
 
@@ -222,36 +316,32 @@ QString RecoveryJournal::defaultPath() {
     return state + QStringLiteral("/vek-rovuzu/liste-en-cours");
 }
 
-QByteArray RecoveryJournal::escape(const QString& text) {
-    QByteArray utf8 = text.toUtf8();
+void RecoveryJournal::appendEscaped(QByteArray& out, QByteArrayView utf8) {
     const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
-    const char* begin = utf8.constData();
-    const char* end = begin + utf8.size();
-    const char* first = std::find_if(begin, end, special);
-    if (first == end)
-        return utf8; // the usual case: nothing to escape
-    QByteArray out;
-    out.reserve(utf8.size() + 16);
+    const char* const begin = utf8.data();
+    const char* const end = begin + utf8.size();
     const char* from = begin;
-    for (const char* at = first; at != end; at = std::find_if(at + 1, end, special)) {
+    for (const char* at = std::find_if(begin, end, special); at != end;
+         at = std::find_if(at + 1, end, special)) {
         out.append(from, at - from);
         out += '\\';
         out += *at == '\t' ? 't' : *at == '\n' ? 'n' : *at == '\r' ? 'r' : '\\';
         from = at + 1;
     }
     out.append(from, end - from);
+}
+
+QByteArray RecoveryJournal::escape(const QString& text) {
+    QByteArray out;
+    appendEscaped(out, text.toUtf8());
     return out;
 }
 
-QString RecoveryJournal::unescape(QByteArrayView text) {
-    const std::string_view rest(text.data(), size_t(text.size()));
-    size_t slash = rest.find('\\');
-    if (slash == std::string_view::npos)
-        return QString::fromUtf8(text); // the usual case: nothing to undo
-    QByteArray out;
-    out.reserve(text.size());
+void RecoveryJournal::appendUnescaped(QByteArray& out, QByteArrayView escaped) {
+    const std::string_view rest(escaped.data(), size_t(escaped.size()));
     size_t from = 0;
-    while (slash != std::string_view::npos) {
+    for (size_t slash = rest.find('\\'); slash != std::string_view::npos;
+         slash = rest.find('\\', from)) {
         out.append(rest.data() + from, qsizetype(slash - from));
         if (slash + 1 == rest.size()) {
             out += '\\'; // a lone backslash at the end stands for itself
@@ -261,18 +351,27 @@ QString RecoveryJournal::unescape(QByteArrayView text) {
         const char next = rest[slash + 1];
         out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
         from = slash + 2;
-        slash = rest.find('\\', from);
     }
     out.append(rest.data() + from, qsizetype(rest.size() - from));
+}
+
+QString RecoveryJournal::unescape(QByteArrayView text) {
+    QByteArray out;
+    appendUnescaped(out, text);
     return QString::fromUtf8(out);
 }
 
-QByteArray RecoveryJournal::rowLine(int row) const {
-    const RowListModel::Row& cells = m_rows->rowAt(row);
-    return "A\t" + escape(cells[0]) + '\t' + escape(cells[1]) + '\t' + escape(cells[2]) + '\n';
+void RecoveryJournal::appendRowLine(QByteArray& out, int row) const {
+    out += "A\t";
+    appendEscaped(out, m_rows->cellUtf8(row, 0));
+    out += '\t';
+    appendEscaped(out, m_rows->cellUtf8(row, 1));
+    out += '\t';
+    appendEscaped(out, m_rows->cellUtf8(row, 2));
+    out += '\n';
 }
 
-std::optional<std::vector<RowListModel::Row>> RecoveryJournal::read(const QString& path) {
+std::optional<RowStore> RecoveryJournal::read(const QString& path) {
     // Only a regular file of ours: a link to /dev/zero or a FIFO must neither hang nor fill
     // the memory.
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -306,7 +405,7 @@ std::optional<std::vector<RowListModel::Row>> RecoveryJournal::read(const QStrin
     return parse(QByteArrayView(bytes.constData(), filled));
 }
 
-std::vector<RowListModel::Row> RecoveryJournal::parse(QByteArrayView bytes) {
+RowStore RecoveryJournal::parse(QByteArrayView bytes) {
     const std::string_view all(bytes.data(), size_t(bytes.size()));
     // Whole lines only: what follows the last line end was cut short by the crash.
     const size_t lastEnd = all.rfind('\n');
@@ -365,44 +464,53 @@ std::vector<RowListModel::Row> RecoveryJournal::parse(QByteArrayView bytes) {
     }
 
     // Texts are unescaped once, and only for the rows that remain.
-    std::vector<RowListModel::Row> rows;
-    rows.reserve(size_t(liveCount));
-    const auto cell = [](std::string_view escaped) {
-        return unescape(QByteArrayView(escaped.data(), qsizetype(escaped.size())));
-    };
-    for (size_t slot = 0; slot < appended.size(); ++slot)
-        if (alive[slot])
-            rows.push_back(
-                {cell(appended[slot][0]), cell(appended[slot][1]), cell(appended[slot][2])});
+    RowStore rows;
+    rows.reserve(liveCount, 0);
+    std::array<QByteArray, 3> cells;
+    for (size_t slot = 0; slot < appended.size(); ++slot) {
+        if (!alive[slot])
+            continue;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            cells[c].truncate(0);
+            appendUnescaped(cells[c], QByteArrayView(appended[slot][c].data(),
+                                                     qsizetype(appended[slot][c].size())));
+        }
+        rows.append(cells[0], cells[1], cells[2]);
+    }
     return rows;
 }
 
 bool RecoveryJournal::start() {
     closeFile();
+    if (!m_syncer) {
+        // A sync that fails (a disk error, space that ran out after all) ends the journal as
+        // a failed write does; told in the user-interface thread.
+        QPointer<RecoveryJournal> self(this);
+        m_syncer = std::make_unique<JournalSyncer>([self](int error) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, error] {
+                    if (self)
+                        self->fail(self->m_path, error);
+                },
+                Qt::QueuedConnection);
+        });
+    }
     QByteArray where;
     if (const int error =
             makePrivateFolder(QFile::encodeName(QFileInfo(m_path).absolutePath()), &where)) {
         fail(QFile::decodeName(where), error);
         return false;
     }
-    int error = 0;
-    m_fd = openFreshRegularFile(QFile::encodeName(m_path), &error);
-    if (m_fd < 0) {
-        fail(m_path, error);
-        return false;
-    }
-    QByteArray snapshot;
-    for (int i = 0; i < m_rows->count(); ++i)
-        snapshot += rowLine(i);
-    appendLines(snapshot); // even empty: the emptied file is synced, no older list comes back
-    if (m_fd < 0)
+    // Even an empty list is written: no older list comes back.
+    if (!writeSnapshot())
         return false; // could not be written: fail() has said why
 
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
                 QByteArray lines;
                 for (int i = first; i <= last; ++i)
-                    lines += rowLine(i);
+                    appendRowLine(lines, i);
                 appendLines(lines);
             });
     connect(m_rows, &QAbstractItemModel::dataChanged, this,
@@ -412,10 +520,12 @@ bool RecoveryJournal::start() {
                     return; // alignment and the like: not part of the list's content
                 QByteArray lines;
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
                         lines += "S\t" + QByteArray::number(row) + '\t' +
-                                 QByteArray::number(column) + '\t' +
-                                 escape(m_rows->cell(row, column)) + '\n';
+                                 QByteArray::number(column) + '\t';
+                        appendEscaped(lines, m_rows->cellUtf8(row, column));
+                        lines += '\n';
+                    }
                 appendLines(lines);
             });
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this,
@@ -426,11 +536,56 @@ bool RecoveryJournal::start() {
                 appendLines(lines);
             });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        QByteArray lines = "C\n";
-        for (int i = 0; i < m_rows->count(); ++i)
-            lines += rowLine(i);
-        appendLines(lines);
+        if (m_fd >= 0)
+            writeSnapshot();
     });
+    return true;
+}
+
+bool RecoveryJournal::writeSnapshot() {
+    // Built whole first, in one buffer, straight from the list's own UTF-8 text.
+    QByteArray snapshot;
+    const RowStore& rows = m_rows->rows();
+    snapshot.reserve(rows.textBytes() + qsizetype(rows.size()) * 8 + 16);
+    for (int i = 0; i < rows.size(); ++i)
+        appendRowLine(snapshot, i);
+
+    // Written beside the journal, then put in its place: until then the journal in place is
+    // whole, and so is the new one after.
+    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray fresh = path + ".nouveau";
+    int error = 0;
+    const int fd = openFreshRegularFile(fresh, &error);
+    if (fd < 0) {
+        fail(m_path, error);
+        return false;
+    }
+    const char* data = snapshot.constData();
+    qsizetype left = snapshot.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(fresh.constData());
+            fail(m_path, error);
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::rename(fresh.constData(), path.constData()) != 0) {
+        error = errno;
+        ::close(fd);
+        ::unlink(fresh.constData());
+        fail(m_path, error);
+        return false;
+    }
+    closeFile();
+    m_fd = fd;
+    m_syncer->request(m_fd, QFile::encodeName(QFileInfo(m_path).absolutePath()));
     return true;
 }
 
@@ -451,9 +606,13 @@ void RecoveryJournal::appendLines(const QByteArray& lines) {
         data += n;
         left -= n;
     }
-    // On the disk, not only in the system's cache: a power cut keeps the times too.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
-        fail(m_path, errno);
+    // Written: the change outlives the process from here on. The disk follows shortly.
+    m_syncer->request(m_fd);
+}
+
+void RecoveryJournal::waitUntilSynced() {
+    if (m_syncer)
+        m_syncer->waitUntilDone();
 }
 
 void RecoveryJournal::fail(const QString& path, int error) {
@@ -476,6 +635,7 @@ void RecoveryJournal::closeFile() {
 
 void RecoveryJournal::discard() {
     disconnect(m_rows, nullptr, this, nullptr);
+    m_syncer.reset();
     closeFile();
     ::unlink(QFile::encodeName(m_path).constData());
 }

@@ -5,13 +5,24 @@
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
-#include <vector>
+
+class JournalSyncer;
 
 // Keeps a copy of the list on disk while the program runs, so that a crash, a killed process
 // or a power cut loses no recorded time. Every change of the list is appended to the file
-// (one line per change, synced to the disk) rather than the whole list rewritten; the file is
-// removed when the program quits normally. A start that finds one gets the list back.
+// (one line per change) rather than the whole list rewritten; the file is removed when the
+// program quits normally. A start that finds one gets the list back.
+//
+// Each change is written to the file before the change's handler returns: once written, it
+// survives the end of the process however it ends (a crash, kill -9), since the system holds
+// it. Getting it onto the disk itself (fdatasync), which can take milliseconds, is done by a
+// thread of the journal's own, as soon as the change is written, with the changes that came
+// meanwhile: a power cut or a system crash can lose the changes of the last moments, about
+// the time one sync takes (a few milliseconds, at most about 100 ms on a slow disk), never
+// an older row. A list replaced whole (a document opened) is written as a fresh file that
+// takes the journal's place at once when complete.
 //
 // The file holds the user's data: the folder made for it is private (0700), the file too
 // (0600), and whatever else stands in its place (a symbolic link, a FIFO, a device) is never
@@ -29,10 +40,10 @@ public:
     static QString defaultPath();
     // The rows a journal holds; nothing when there is no journal, or when what stands at the
     // path is not a regular file (a symbolic link, a FIFO, a device).
-    static std::optional<std::vector<RowListModel::Row>> read(const QString& path);
+    static std::optional<RowStore> read(const QString& path);
     // The rows a journal's bytes describe. A last line cut short by a crash is left out, and
     // so is any malformed line.
-    static std::vector<RowListModel::Row> parse(QByteArrayView bytes);
+    static RowStore parse(QByteArrayView bytes);
 
     // Starts a fresh journal holding the list as it is, then follows every change. False when
     // the file cannot be written (the program runs on without it; failed() says why).
@@ -45,6 +56,12 @@ public:
 
     static QByteArray escape(const QString& text);
     static QString unescape(QByteArrayView text);
+    // The same on UTF-8 bytes, appended to out.
+    static void appendEscaped(QByteArray& out, QByteArrayView utf8);
+    static void appendUnescaped(QByteArray& out, QByteArrayView escaped);
+
+    // Waits until every change written so far is on the disk (tests, benchmarks).
+    void waitUntilSynced();
 
 signals:
     // The journal cannot be created, or an append failed (a full disk, say): from then on the
@@ -53,7 +70,9 @@ signals:
 
 private:
     void appendLines(const QByteArray& lines);
-    QByteArray rowLine(int row) const;
+    void appendRowLine(QByteArray& out, int row) const;
+    // A fresh file holding the whole list takes the journal's place.
+    bool writeSnapshot();
     void fail(const QString& path, int error);
     void closeFile();
 
@@ -61,4 +80,5 @@ private:
     QString m_path;
     int m_fd = -1;
     QString m_failureReason;
+    std::unique_ptr<JournalSyncer> m_syncer;
 };

@@ -21,6 +21,18 @@ namespace {
 
 using Rows = std::vector<RowListModel::Row>;
 
+Rows asRows(const RowStore& store) {
+    Rows rows;
+    for (int i = 0; i < store.size(); ++i)
+        rows.push_back(store.row(i));
+    return rows;
+}
+
+std::optional<Rows> readRows(const QString& path) {
+    const std::optional<RowStore> store = RecoveryJournal::read(path);
+    return store ? std::optional<Rows>(asRows(*store)) : std::nullopt;
+}
+
 struct stat entryOf(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
@@ -106,7 +118,7 @@ private slots:
         rows.addRow(QStringLiteral("retirée"));
         rows.removeRowAt(3);
         rows.setColumnAlignment(1, Qt::AlignRight); // not content: not journalled
-        auto back = RecoveryJournal::read(path);
+        auto back = readRows(path);
         QVERIFY(back);
         QCOMPARE(back->size(), size_t(rows.count()));
         for (int i = 0; i < rows.count(); ++i)
@@ -115,20 +127,29 @@ private slots:
         // Clearing, then a whole list at once (an opened document).
         rows.removeAllRows();
         rows.replaceAllRows({{"a", "1", ""}, {"b", "2", "+  1"}});
-        back = RecoveryJournal::read(path);
+        back = readRows(path);
         QCOMPARE(back->size(), size_t(2));
         QCOMPARE((*back)[1], (RowListModel::Row{"b", "2", "+  1"}));
+        // A list replaced whole leaves a journal of that list alone, no history, nothing
+        // beside it, and still private.
+        QCOMPARE(contentsOf(path), QByteArray("A\ta\t1\t\nA\tb\t2\t+  1\n"));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("liste-en-cours")});
+        QCOMPARE(entryOf(path).st_mode & 07777, mode_t(0600));
+        rows.addRow(QStringLiteral("après"));
+        journal.waitUntilSynced();
+        QCOMPARE(readRows(path)->size(), size_t(3));
 
         journal.discard();
         QVERIFY(!QFile::exists(path));
-        QVERIFY(!RecoveryJournal::read(path));
+        QVERIFY(!readRows(path));
     }
 
     void aLineCutShortByACrashIsLeftOut() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("journal"));
         writeFile(path, "A\tun\t0:00:01:00\t\nA\tdeux\t0:00:0");
-        const auto rows = RecoveryJournal::read(path);
+        const auto rows = readRows(path);
         QCOMPARE(rows->size(), size_t(1));
         QCOMPARE((*rows)[0][0], QStringLiteral("un"));
     }
@@ -186,7 +207,7 @@ private slots:
         QCOMPARE(entryOf(path).st_mode & 07777, mode_t(0600));
         QCOMPARE(entryOf(parent).st_mode & 07777, mode_t(0751));
         rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
-        QCOMPARE(RecoveryJournal::read(path)->size(), size_t(2));
+        QCOMPARE(readRows(path)->size(), size_t(2));
     }
 
     // Whatever stands where the journal goes is never written through: the entry itself is
@@ -234,7 +255,7 @@ private slots:
         const struct stat entry = entryOf(path);
         QVERIFY(S_ISREG(entry.st_mode));
         QCOMPARE(entry.st_nlink, nlink_t(1));
-        const auto back = RecoveryJournal::read(path);
+        const auto back = readRows(path);
         QVERIFY(back);
         QCOMPARE(back->size(), size_t(2));
         QCOMPARE((*back)[0][0], QStringLiteral("Chronomètre 1"));
@@ -275,7 +296,7 @@ private slots:
         else if (occupant == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
 
-        const auto rows = withoutBlocking([path] { return RecoveryJournal::read(path); });
+        const auto rows = withoutBlocking([path] { return readRows(path); });
         QVERIFY2(rows, "read() blocked");
         QCOMPARE(rows->has_value(), present);
         if (present)
@@ -300,7 +321,7 @@ private slots:
             bytes += "R\t" + QByteArray::number(fromTheFront ? 0 : left - 1) + '\n';
         bytes += "S\t0\t2\tfin\n";
 
-        const Rows rows = RecoveryJournal::parse(bytes);
+        const Rows rows = asRows(RecoveryJournal::parse(bytes));
         QCOMPARE(rows.size(), size_t(1));
         const int survivor = fromTheFront ? count - 1 : 0;
         QCOMPARE(rows[0], (RowListModel::Row{QStringLiteral("ligne %1").arg(survivor),
@@ -364,11 +385,11 @@ private slots:
         }
         bytes += "R\t0"; // cut short
 
-        QCOMPARE(RecoveryJournal::parse(bytes), expected);
+        QCOMPARE(asRows(RecoveryJournal::parse(bytes)), expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("journal"));
         writeFile(path, bytes);
-        QCOMPARE(RecoveryJournal::read(path), std::optional<Rows>(expected));
+        QCOMPARE(readRows(path), std::optional<Rows>(expected));
     }
 
     void malformedLineChangesNothing_data() {
@@ -382,8 +403,8 @@ private slots:
         QFETCH(QByteArray, line);
         const QByteArray before = "A\tun\t1\t\nA\tdeux\t2\t\nA\ttrois\t3\t\n";
         const QByteArray after = "S\t1\t2\t+1\nR\t2\n";
-        const Rows rows = RecoveryJournal::parse(before + line + '\n' + after);
-        QCOMPARE(rows, RecoveryJournal::parse(before + after));
+        const Rows rows = asRows(RecoveryJournal::parse(before + line + '\n' + after));
+        QCOMPARE(rows, asRows(RecoveryJournal::parse(before + after)));
         QCOMPARE(rows.size(), size_t(2));
     }
 
@@ -470,7 +491,7 @@ private slots:
         QCOMPARE(failed.at(0).at(0).toString(), journal.failureReason());
         QCOMPARE(rows.count(), count + 1);
         QCOMPARE(QFileInfo(path).size(), sizeAtFailure);
-        const auto back = RecoveryJournal::read(path);
+        const auto back = readRows(path);
         QVERIFY(back);
         QVERIFY(!back->empty() && back->size() < size_t(count));
         // The last row's time cell may have been the line that did not fit.

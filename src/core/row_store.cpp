@@ -1,0 +1,107 @@
+#include "core/row_store.h"
+
+#include <cstring>
+
+RowStore::RowStore(const std::vector<Row>& rows) {
+    m_rows.reserve(rows.size());
+    for (const Row& row : rows)
+        append(row);
+}
+
+RowStore::RowStore(std::initializer_list<Row> rows) {
+    m_rows.reserve(rows.size());
+    for (const Row& row : rows)
+        append(row);
+}
+
+void RowStore::reserve(qsizetype rows, qsizetype textBytes) {
+    m_rows.reserve(m_rows.size() + static_cast<size_t>(std::max<qsizetype>(rows, 0)));
+    m_text.reserve(m_text.size() + std::max<qsizetype>(textBytes, 0));
+}
+
+void RowStore::append(QByteArrayView cell0, QByteArrayView cell1, QByteArrayView cell2) {
+    Span span{m_text.size(),
+              {quint32(cell0.size()), quint32(cell1.size()), quint32(cell2.size())}};
+    m_text.append(cell0);
+    m_text.append(cell1);
+    m_text.append(cell2);
+    m_rows.push_back(span);
+}
+
+void RowStore::append(const Row& row) {
+    append(row[0].toUtf8(), row[1].toUtf8(), row[2].toUtf8());
+}
+
+void RowStore::set(int row, int column, QByteArrayView utf8) {
+    Span& span = m_rows[static_cast<size_t>(row)];
+    if (span.length[column] == utf8.size() && column == columns - 1 &&
+        span.start + liveBytes(span) == m_text.size()) {
+        // The last cell of the last row written: in place.
+        std::memcpy(m_text.data() + m_text.size() - utf8.size(), utf8.data(), size_t(utf8.size()));
+        return;
+    }
+    // The row moves to the end of the buffer, its other cells with it.
+    std::array<QByteArray, columns> cells;
+    for (int c = 0; c < columns; ++c)
+        cells[c] = c == column ? utf8.toByteArray() : this->utf8(row, c).toByteArray();
+    const qsizetype oldBytes = liveBytes(span);
+    const bool lastInBuffer = span.start + oldBytes == m_text.size();
+    if (lastInBuffer)
+        m_text.truncate(span.start); // nothing follows it: no waste left behind
+    else
+        m_waste += oldBytes;
+    span.start = m_text.size();
+    for (int c = 0; c < columns; ++c) {
+        span.length[c] = quint32(cells[c].size());
+        m_text.append(cells[c]);
+    }
+    packWhenWasteful();
+}
+
+void RowStore::remove(int row) {
+    const auto at = m_rows.begin() + row;
+    const qsizetype bytes = liveBytes(*at);
+    if (at->start + bytes == m_text.size())
+        m_text.truncate(at->start);
+    else
+        m_waste += bytes;
+    m_rows.erase(at);
+    if (m_rows.empty()) {
+        clear();
+        return;
+    }
+    packWhenWasteful();
+}
+
+void RowStore::clear() {
+    m_text = QByteArray();
+    m_rows = std::vector<Span>();
+    m_waste = 0;
+}
+
+void RowStore::packWhenWasteful() {
+    // Packing costs the live text once; doing it only when the waste is as large keeps every
+    // change amortised constant.
+    if (m_waste < 4096 || m_waste < m_text.size() / 2)
+        return;
+    QByteArray packed;
+    packed.reserve(m_text.size() - m_waste);
+    for (Span& span : m_rows) {
+        const qsizetype bytes = liveBytes(span);
+        const qsizetype start = packed.size();
+        packed.append(m_text.constData() + span.start, bytes);
+        span.start = start;
+    }
+    m_text = std::move(packed);
+    m_waste = 0;
+}
+
+bool RowStore::operator==(const RowStore& other) const {
+    if (size() != other.size())
+        return false;
+    for (int r = 0; r < size(); ++r)
+        for (int c = 0; c < columns; ++c)
+            if (utf8(r, c) != other.utf8(r, c))
+                return false;
+    return true;
+}
