@@ -8,6 +8,13 @@ namespace {
 
 using Rows = std::vector<RowListModel::Row>;
 
+Rows asRows(const RowStore& store) {
+    Rows rows;
+    for (int i = 0; i < store.size(); ++i)
+        rows.push_back(store.row(i));
+    return rows;
+}
+
 // A row or column number as the journal writes it; any other text is none (-1). Values past
 // any list stay past it.
 qsizetype plainIndex(const QByteArray& text) {
@@ -56,7 +63,7 @@ Rows replayPlainly(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const Rows rows = RecoveryJournal::parse(bytes);
+    const Rows rows = asRows(RecoveryJournal::parse(bytes));
     if (size <= 8192 && rows != replayPlainly(bytes.toByteArray()))
         __builtin_trap();
     // Journalled again as plain appends, the rows come back as they are.
@@ -64,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : rows)
         again += "A\t" + RecoveryJournal::escape(row[0]) + '\t' + RecoveryJournal::escape(row[1]) +
                  '\t' + RecoveryJournal::escape(row[2]) + '\n';
-    if (RecoveryJournal::parse(again) != rows)
+    if (asRows(RecoveryJournal::parse(again)) != rows)
         __builtin_trap();
     return 0;
 }
