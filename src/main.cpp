@@ -1,9 +1,11 @@
 #include "app/appli.h"
 #include "app/application_interface.h"
 #include "app/application_state.h"
+#include "app/caret_rest.h"
 #include "app/command_line.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
+#include "core/local_time_zone.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -42,7 +44,16 @@ int main(int argc, char* argv[]) {
     if (const int status = answerCommandLine(CommandLine::parse(rawArguments, true)); status >= 0)
         return status;
 
+    // Before any thread: the time zone is read once, not at every reading of the time.
+    LocalTimeZone::takeOnce();
+    // Drawn through shared memory, each repaint of the window comes back as an event that wakes
+    // the program a second time; the small repaints of this window (the time, once a second)
+    // cost less sent through the connection itself, and wake nothing.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
+    LocalTimeZone::followChanges(&application);
+    const CaretRest caretRest;
     // The toolkit has taken its own options: whatever is left must be the program's.
     const CommandLine::Parsed commandLine =
         CommandLine::parse(QCoreApplication::arguments().mid(1), false);

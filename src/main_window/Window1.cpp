@@ -86,6 +86,16 @@ Window1::Window1() {
     m_heure->setInterval(1000);
     connect(m_heure, &QTimer::timeout, this, &Window1::heure_Action);
     m_heure->start();
+    // While a run ticks, its ticks show the time of day too, on the same phase as the running
+    // time: one wake-up and one repaint a second instead of two of each.
+    connect(m_Timer3, &RunTicker::activeChanged, this, [this](bool running) {
+        if (running) {
+            m_heure->stop();
+        } else {
+            heure_Action();
+            m_heure->start();
+        }
+    });
     connectHandlers();
     connectCountdownKeys();
     AddMenuHandlers();
@@ -332,7 +342,9 @@ QRect Window1::windowPlace() const {
 }
 
 void Window1::heure_Action() {
-    m_StaticText4->setText(WallClock::longTimeText(WallClock::now()));
+    const QString text = WallClock::longTimeText(WallClock::now());
+    if (text != m_StaticText4->text())
+        m_StaticText4->setText(text);
 }
 
 void Window1::keyPressEvent(QKeyEvent* event) {

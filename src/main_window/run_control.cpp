@@ -184,6 +184,7 @@ void Window1::bt_depart_Action() {
 void Window1::Timer3_Action() {
     if (!m_Timer3->isActive())
         return; // a tick that comes after the run's end changes nothing
+    heure_Action(); // the clock is not ticking on its own meanwhile
     if (m_RadioButton1->isChecked()) {
         const double t = MicrosecondCounter::read();
         const double elapsed = (t - depart_micro) / 1000000;

@@ -30,11 +30,15 @@ void RunTicker::start() {
     m_wakeTarget = 0;
     m_origin = MicrosecondCounter::read();
     scheduleAfter(m_origin);
+    emit activeChanged(true);
 }
 
 void RunTicker::stop() {
+    const bool wasActive = m_active;
     m_active = false;
     m_timer.stop();
+    if (wasActive)
+        emit activeChanged(false);
 }
 
 void RunTicker::scheduleAfter(double now) {

@@ -27,6 +27,8 @@ public:
 
 signals:
     void timeout();
+    // Started (true) or stopped (false).
+    void activeChanged(bool active);
 
 private:
     void fire();

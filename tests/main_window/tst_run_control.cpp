@@ -35,6 +35,7 @@ private slots:
     void alertMessageAskedAtTimerStart();
     void countdownEndHidesAnUnansweredQuestion();
     void returnPressesTheDefaultButton();
+    void theClockTicksWithTheRunningTime();
     void modeSwitch();
     void arrows_data();
     void arrows();
@@ -461,6 +462,28 @@ void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
     QVERIFY(!alerte_vek::instance()->isVisible());
     Demande_message_timer::instance()->PushButton2()->click();
     f->press(w->reset());
+}
+
+// While a run ticks, the time of day is shown by its ticks (one wake-up a second for both);
+// a pause or a stop gives the clock its own timer back, showing the time at once.
+void RunControlTest::theClockTicksWithTheRunningTime() {
+    Window1* w = f->w;
+    QVERIFY(w->heure()->isActive());
+    f->press(w->bt_depart());
+    QVERIFY(w->Timer3()->isActive());
+    QVERIFY(!w->heure()->isActive());
+    f->after(1.5);
+    QCOMPARE(w->StaticText4()->text(), f->now());
+    QCOMPARE(f->display(), QStringLiteral("0:00:01:00"));
+    f->press(w->bt_pause());
+    QVERIFY(w->heure()->isActive());
+    f->sources->advanceSeconds(2);
+    f->press(w->bt_pause()); // Reprendre
+    QVERIFY(!w->heure()->isActive());
+    f->press(w->bt_depart()); // Stop
+    QVERIFY(!w->Timer3()->isActive());
+    QVERIFY(w->heure()->isActive());
+    QCOMPARE(w->StaticText4()->text(), f->now());
 }
 
 void RunControlTest::returnPressesTheDefaultButton() {

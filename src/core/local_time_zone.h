@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class QFileSystemWatcher;
+
+// The C library looks at the system's time zone file (a stat of /etc/localtime) each time the
+// program asks for the local time, several times a second while the time of day is shown.
+// The zone is taken once instead, and again only when that file or the folder holding it
+// changes (the system's time zone set anew).
+namespace LocalTimeZone {
+
+// To be called at the start of main, before any thread: when TZ is not set, sets it to the
+// system's zone file, which the C library then reads once. Does nothing when TZ is set.
+void takeOnce();
+
+// Follows the system's zone from now on; parent owns what watches it.
+void followChanges(QObject* parent);
+
+} // namespace LocalTimeZone
