@@ -10,12 +10,55 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <dlfcn.h>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <thread>
 
 namespace AlarmSound {
 
 namespace {
+
+// libcanberra and the libraries it brings (the sound decoders among them) are loaded at the
+// first bell, on the player's thread, not at every start of the program: most runs never ring.
+struct Canberra {
+    decltype(&ca_context_create) context_create = nullptr;
+    decltype(&ca_context_change_props) context_change_props = nullptr;
+    decltype(&ca_context_open) context_open = nullptr;
+    decltype(&ca_context_destroy) context_destroy = nullptr;
+    decltype(&ca_context_play_full) context_play_full = nullptr;
+    decltype(&ca_proplist_create) proplist_create = nullptr;
+    decltype(&ca_proplist_sets) proplist_sets = nullptr;
+    decltype(&ca_proplist_destroy) proplist_destroy = nullptr;
+};
+
+// Nothing when the library cannot be loaded: the X bell then rings instead.
+const Canberra* canberra() {
+    static const std::optional<Canberra> loaded = []() -> std::optional<Canberra> {
+        void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        Canberra c;
+        const auto find = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(library, name));
+            return function != nullptr;
+        };
+        if (find(c.context_create, "ca_context_create") &&
+            find(c.context_change_props, "ca_context_change_props") &&
+            find(c.context_open, "ca_context_open") &&
+            find(c.context_destroy, "ca_context_destroy") &&
+            find(c.context_play_full, "ca_context_play_full") &&
+            find(c.proplist_create, "ca_proplist_create") &&
+            find(c.proplist_sets, "ca_proplist_sets") &&
+            find(c.proplist_destroy, "ca_proplist_destroy"))
+            return c; // the library stays loaded for the program's life
+        ::dlclose(library);
+        return std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
 
 // A burst of refused clicks must not keep the bell going long after the clicks: bells beyond
 // this many waiting are dropped. The alarm's three always fit.
@@ -117,19 +160,20 @@ void Player::run() {
     lock.unlock();
     changed.notify_all();
     if (context)
-        ca_context_destroy(context);
+        canberra()->context_destroy(context);
 }
 
 ca_context* Player::openContext() {
+    const Canberra* ca = canberra();
     ca_context* context = nullptr;
-    if (ca_context_create(&context) < 0)
+    if (!ca || ca->context_create(&context) < 0)
         return nullptr;
-    ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek Rovuzu",
+    ca->context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek Rovuzu",
                             CA_PROP_APPLICATION_ID, ApplicationInterface::applicationId,
                             CA_PROP_APPLICATION_ICON_NAME, ApplicationInterface::applicationId,
                             nullptr);
-    if (ca_context_open(context) < 0) {
-        ca_context_destroy(context);
+    if (ca->context_open(context) < 0) {
+        ca->context_destroy(context);
         return nullptr;
     }
     return context;
@@ -148,14 +192,15 @@ bool Player::playOne(ca_context*& context) {
         std::lock_guard lock(mutex);
         id = ++lastId;
     }
+    const Canberra* ca = canberra(); // loaded: the context was opened with it
     ca_proplist* properties = nullptr;
-    if (ca_proplist_create(&properties) < 0)
+    if (ca->proplist_create(&properties) < 0)
         return false;
-    ca_proplist_sets(properties, CA_PROP_EVENT_ID, "bell");
-    ca_proplist_sets(properties, CA_PROP_EVENT_DESCRIPTION, "Signal sonore");
-    ca_proplist_sets(properties, CA_PROP_MEDIA_ROLE, "event");
-    const int started = ca_context_play_full(context, id, properties, &Player::finished, this);
-    ca_proplist_destroy(properties);
+    ca->proplist_sets(properties, CA_PROP_EVENT_ID, "bell");
+    ca->proplist_sets(properties, CA_PROP_EVENT_DESCRIPTION, "Signal sonore");
+    ca->proplist_sets(properties, CA_PROP_MEDIA_ROLE, "event");
+    const int started = ca->context_play_full(context, id, properties, &Player::finished, this);
+    ca->proplist_destroy(properties);
 
     int errorCode = started;
     if (started >= 0) {
@@ -175,7 +220,7 @@ bool Player::playOne(ca_context*& context) {
         return true;
 
     // A server that went away or hung leaves the context useless: the next bell opens anew.
-    ca_context_destroy(context);
+    ca->context_destroy(context);
     context = nullptr;
     std::lock_guard lock(mutex);
     finishedPlays.clear();

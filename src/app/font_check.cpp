@@ -1,7 +1,6 @@
 #include "app/font_check.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace FontCheck {
@@ -27,13 +26,16 @@ bool contains(const QStringList& names, const QString& name) {
 QStringList installedNames() {
     if (source())
         return source()();
-    QStringList names = QFontDatabase::families();
+    // Only the two families asked for, each resolved as the font configuration resolves it
+    // (an alias such as a metric-compatible family counts): listing every family installed
+    // would scan every font on the machine before the first window.
+    QStringList names;
     const QString fallback = resolvedFamily(QStringLiteral("vek-rovuzu-no-such-font"));
     for (const QString& wanted : {QStringLiteral("helvetica"), QStringLiteral("courier")}) {
-        if (contains(names, wanted))
-            continue;
         const QString family = resolvedFamily(wanted);
-        if (!family.isEmpty() && family != fallback)
+        if (family.isEmpty())
+            continue;
+        if (family != fallback || family.compare(wanted, Qt::CaseInsensitive) == 0)
             names << wanted;
     }
     return names;
