@@ -1,63 +1,62 @@
 #include "core/local_time_zone.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
 
 namespace LocalTimeZone {
 
 namespace {
-// The C library's own default when TZ is not set.
-constexpr const char* systemZoneFile = "/etc/localtime";
-// The value set here (the leading colon: a file), told from a user's own TZ.
-constexpr const char* takenZone = ":/etc/localtime";
-
-bool zoneIsOurs() {
-    const char* tz = std::getenv("TZ");
-    return tz && std::string_view(tz) == takenZone;
+// The value TZ gets here: a leading colon and the file's name.
+QByteArray takenValue(const QString& zoneFile) {
+    return ':' + QFile::encodeName(zoneFile);
 }
 
-void takeAgain() {
-    if (!zoneIsOurs())
+bool zoneIsOurs(const QString& zoneFile) {
+    const char* tz = std::getenv("TZ");
+    return tz && takenValue(zoneFile) == tz;
+}
+
+void takeAgain(const QString& zoneFile) {
+    if (!zoneIsOurs(zoneFile))
         return; // the user's own TZ: theirs to change
-    // Unset, the library reads the system's file afresh (it checks it has changed); set again,
-    // it keeps what it read without looking at the file.
-    ::unsetenv("TZ");
+    // Set to another value, the library reads the file afresh; set back, it keeps what it read
+    // without looking at the file again.
+    ::setenv("TZ", "UTC0", 1);
     ::tzset();
-    ::setenv("TZ", takenZone, 1);
+    ::setenv("TZ", takenValue(zoneFile).constData(), 1);
     ::tzset();
 }
 } // namespace
 
-void takeOnce() {
+void takeOnce(const QString& zoneFile) {
     if (std::getenv("TZ"))
         return;
-    ::setenv("TZ", takenZone, 1);
+    ::setenv("TZ", takenValue(zoneFile).constData(), 1);
     ::tzset();
 }
 
-void followChanges(QObject* parent) {
-    if (!zoneIsOurs())
+void followChanges(QObject* parent, const QString& zoneFile) {
+    if (!zoneIsOurs(zoneFile))
         return;
-    // The file is usually a link replaced whole when the zone is set: its folder tells that,
-    // the file (the link's target) tells a change made in place.
+    // The file is usually a link replaced whole when the zone is set: its folder tells that;
+    // the file the link leads to tells a change made in place.
     auto* watcher = new QFileSystemWatcher(parent);
-    const QFileInfo zone(QString::fromLatin1(systemZoneFile));
-    watcher->addPath(zone.absolutePath());
-    if (zone.exists())
-        watcher->addPath(zone.canonicalFilePath());
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, [] { takeAgain(); });
-    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher,
-                     [watcher](const QString& path) {
-                         takeAgain();
-                         // A file replaced whole is no longer watched: watch its successor.
-                         const QFileInfo zone(QString::fromLatin1(systemZoneFile));
-                         if (zone.exists() && !watcher->files().contains(zone.canonicalFilePath()))
-                             watcher->addPath(zone.canonicalFilePath());
-                         Q_UNUSED(path);
-                     });
+    const auto watchFile = [watcher, zoneFile] {
+        const QString target = QFileInfo(zoneFile).canonicalFilePath();
+        if (!target.isEmpty() && !watcher->files().contains(target))
+            watcher->addPath(target);
+    };
+    watcher->addPath(QFileInfo(zoneFile).absolutePath());
+    watchFile();
+    const auto changed = [zoneFile, watchFile] {
+        takeAgain(zoneFile);
+        watchFile(); // a file replaced whole is no longer watched: its successor is
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, changed);
+    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher, changed);
 }
 
 } // namespace LocalTimeZone

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QObject>
-
-class QFileSystemWatcher;
+#include <QString>
 
 // The C library looks at the system's time zone file (a stat of /etc/localtime) each time the
 // program asks for the local time, several times a second while the time of day is shown.
@@ -10,11 +9,13 @@ class QFileSystemWatcher;
 // changes (the system's time zone set anew).
 namespace LocalTimeZone {
 
-// To be called at the start of main, before any thread: when TZ is not set, sets it to the
-// system's zone file, which the C library then reads once. Does nothing when TZ is set.
-void takeOnce();
+inline const QString systemZoneFile = QStringLiteral("/etc/localtime");
 
-// Follows the system's zone from now on; parent owns what watches it.
-void followChanges(QObject* parent);
+// To be called at the start of main, before any thread: when TZ is not set, sets it to the
+// zone file, which the C library then reads once. Does nothing when TZ is set.
+void takeOnce(const QString& zoneFile = systemZoneFile);
+
+// Follows the zone file from now on; parent owns what watches it.
+void followChanges(QObject* parent, const QString& zoneFile = systemZoneFile);
 
 } // namespace LocalTimeZone
