@@ -35,7 +35,7 @@ QTemporaryDir& folder() {
 } // namespace
 
 static void SaveDocument(benchmark::State& state) {
-    const auto rows = sampleRows(static_cast<int>(state.range(0)));
+    const RowStore rows(sampleRows(static_cast<int>(state.range(0))));
     const QString path = folder().filePath(QStringLiteral("liste"));
     for (auto _ : state) {
         const QByteArray bytes = RovuzuDocument::write(
@@ -69,7 +69,7 @@ static void OpenDocument(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
-BENCHMARK(OpenDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDocument)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void AppendOneRowToLongList(benchmark::State& state) {
     ListBox list;

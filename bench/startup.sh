@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Start-up figures under Xvfb, each the median of 10 runs: time from process start until the
-# program's first window is mapped, and resident memory (VmRSS) one second after its main
-# window is shown. Compares Vek Rovuzu with the stopwatches kronometer and gnome-clocks when
-# they are installed (apt-get install kronometer gnome-clocks).
+# Start-up figures of Vek Rovuzu under Xvfb, each the median of 10 runs: time from process
+# start until its first window is mapped, and resident memory (VmRSS) one second after its
+# main window is shown. bench/measure.sh takes these and the other whole-program figures more
+# closely (to the first repaint of each window, with ranges).
 # Usage: bench/startup.sh [path/to/vek-rovuzu]
 set -eu
 binary=$(realpath "${1:-build/vek-rovuzu}")
@@ -17,7 +17,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 first_window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
 
 # One run: prints "milliseconds-to-first-window resident-KiB".
-measure() { # name, main-window title pattern ("" = first window), command...
+measure() { # name, main-window title pattern, command...
     local name=$1 main=$2; shift 2
     export XDG_CONFIG_HOME=$work/config-$name HOME=$work/home-$name XDG_STATE_HOME=$work/state-$name
     mkdir -p "$XDG_CONFIG_HOME" "$HOME"
@@ -28,10 +28,8 @@ measure() { # name, main-window title pattern ("" = first window), command...
         first=$(first_window_of "$pid"); [ -n "$first" ] || sleep 0.01
     done
     local mapped=$(( $(now_ms) - start ))
-    if [ -n "$main" ]; then
-        while [ -z "$(xdotool search --onlyvisible --pid "$pid" --name "$main" 2>/dev/null)" ] &&
-              [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-    fi
+    while [ -z "$(xdotool search --onlyvisible --pid "$pid" --name "$main" 2>/dev/null)" ] &&
+          [ $SECONDS -lt $deadline ]; do sleep 0.05; done
     sleep 1
     local rss; rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
@@ -50,5 +48,3 @@ report() { # name, main title, command...
 }
 
 report vek-rovuzu '^Vek Rovuzu$' "$binary"
-report kronometer '' kronometer
-report gnome-clocks '' gnome-clocks

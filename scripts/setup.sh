@@ -11,7 +11,7 @@ packages=(
     dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
     desktop-file-utils appstream at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
-    libbenchmark-dev
+    tzdata libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev python3
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
     librsvg2-bin x11-utils
     libreoffice-calc-nogui
