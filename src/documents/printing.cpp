@@ -131,6 +131,8 @@ int PainterGraphics::textDescent() const {
 }
 
 void PainterGraphics::drawText(int x, int y, const QString& text) {
+    if (text.isEmpty())
+        return; // nothing to lay out: an empty cell costs nothing on the page
     m_painter.drawText(QPoint(x, y), text);
 }
 
