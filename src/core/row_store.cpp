@@ -34,22 +34,27 @@ void RowStore::append(const Row& row) {
 
 void RowStore::set(int row, int column, QByteArrayView utf8) {
     Span& span = m_rows[static_cast<size_t>(row)];
-    if (span.length[column] == utf8.size() && column == columns - 1 &&
-        span.start + liveBytes(span) == m_text.size()) {
-        // The last cell of the last row written: in place.
-        std::memcpy(m_text.data() + m_text.size() - utf8.size(), utf8.data(), size_t(utf8.size()));
+    const qsizetype oldBytes = liveBytes(span);
+    const bool fromOurText = utf8.data() >= m_text.constData() &&
+                             utf8.data() < m_text.constData() + m_text.size();
+    if (span.start + oldBytes == m_text.size() && !fromOurText) {
+        // The row written last (a lap being filled in): its cells are rewritten where they
+        // stand, from the changed one on.
+        qsizetype cellStart = span.start;
+        for (int c = 0; c < column; ++c)
+            cellStart += span.length[c];
+        const QByteArray following = m_text.sliced(cellStart + span.length[column]);
+        m_text.truncate(cellStart);
+        m_text.append(utf8);
+        m_text.append(following);
+        span.length[column] = quint32(utf8.size());
         return;
     }
-    // The row moves to the end of the buffer, its other cells with it.
+    // Elsewhere the row moves to the end of the buffer, its other cells with it.
     std::array<QByteArray, columns> cells;
     for (int c = 0; c < columns; ++c)
         cells[c] = c == column ? utf8.toByteArray() : this->utf8(row, c).toByteArray();
-    const qsizetype oldBytes = liveBytes(span);
-    const bool lastInBuffer = span.start + oldBytes == m_text.size();
-    if (lastInBuffer)
-        m_text.truncate(span.start); // nothing follows it: no waste left behind
-    else
-        m_waste += oldBytes;
+    m_waste += oldBytes;
     span.start = m_text.size();
     for (int c = 0; c < columns; ++c) {
         span.length[c] = quint32(cells[c].size());

@@ -342,9 +342,14 @@ QRect Window1::windowPlace() const {
 }
 
 void Window1::heure_Action() {
-    const QString text = WallClock::longTimeText(WallClock::now());
-    if (text != m_StaticText4->text())
-        m_StaticText4->setText(text);
+    const QDateTime now = WallClock::now();
+    // The text changes with the second: within the one shown, nothing to write.
+    const qint64 second = now.toSecsSinceEpoch();
+    if (second == m_shownSecond && m_StaticText4->text() == m_shownTime)
+        return;
+    m_shownSecond = second;
+    m_shownTime = WallClock::longTimeText(now);
+    m_StaticText4->setText(m_shownTime);
 }
 
 void Window1::keyPressEvent(QKeyEvent* event) {

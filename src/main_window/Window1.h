@@ -165,6 +165,8 @@ private:
 
     RunTicker* m_Timer3 = nullptr;
     QTimer* m_heure = nullptr;
+    qint64 m_shownSecond = -1; // the second of the time of day shown, and its text
+    QString m_shownTime;
     // A limit message of the countdown arrows is on screen.
     bool m_limitMessageShown = false;
 };
