@@ -5,10 +5,13 @@
 #include "core/clock_sources.h"
 #include "main_window/Window1.h"
 #include "main_window/list_box.h"
+#include "core/row_store.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include "offscreen_main.h"
@@ -86,5 +89,29 @@ static void DisplayTick(benchmark::State& state) {
     MicrosecondCounter::setSource({});
 }
 BENCHMARK(DisplayTick)->ArgName("text_changes")->Arg(0)->Arg(1);
+
+// Return pressed during a Chronomètre run, as the keyboard gives it (to the comment field),
+// until the window has repainted: the lap's handler, the list's update and the painting, on
+// a list already holding so many rows. The X server's share is measured by bench/measure.sh.
+static void LapPainted(benchmark::State& state) {
+    StartupDefaults::applyBuiltInStart();
+    Window1* window = Window1::instance();
+    RowStore rows;
+    for (int i = 0; i < state.range(0); ++i)
+        rows.append(QStringLiteral("Tour %1").arg(i).toUtf8(), "0:00:12:34", "+  0:00:01:00");
+    window->ListBox1()->rows()->replaceAllRows(std::move(rows));
+    window->show();
+    QApplication::processEvents();
+    window->bt_depart()->click();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(window->Commentaire(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    window->bt_depart()->click();
+    window->ListBox1()->rows()->removeAllRows();
+    window->hide();
+}
+BENCHMARK(LapPainted)->ArgName("rows")->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 VEK_BENCHMARK_MAIN()

@@ -46,6 +46,11 @@ QDateTime now() {
     return source ? source() : QDateTime::currentDateTime();
 }
 
+qint64 secondsSinceEpoch() {
+    const Source& source = currentSource();
+    return source ? source().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+}
+
 void setSource(Source source) {
     currentSource() = std::move(source);
 }

@@ -24,6 +24,8 @@ namespace WallClock {
 using Source = std::function<QDateTime()>;
 
 QDateTime now();
+// Whole seconds since 1970 (UTC): cheaper than now() when only a change of second matters.
+qint64 secondsSinceEpoch();
 // An empty source puts the system clock back.
 void setSource(Source source);
 

@@ -1,5 +1,6 @@
 #include "core/row_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 RowStore::RowStore(const std::vector<Row>& rows) {
@@ -20,12 +21,24 @@ void RowStore::reserve(qsizetype rows, qsizetype textBytes) {
 }
 
 void RowStore::append(QByteArrayView cell0, QByteArrayView cell1, QByteArrayView cell2) {
-    Span span{m_text.size(),
-              {quint32(cell0.size()), quint32(cell1.size()), quint32(cell2.size())}};
-    m_text.append(cell0);
-    m_text.append(cell1);
-    m_text.append(cell2);
+    const Span span{m_text.size(),
+                    {quint32(cell0.size()), quint32(cell1.size()), quint32(cell2.size())}};
+    char* at = growText(cell0.size() + cell1.size() + cell2.size());
+    for (const QByteArrayView cell : {cell0, cell1, cell2}) {
+        if (!cell.isEmpty())
+            std::memcpy(at, cell.data(), size_t(cell.size()));
+        at += cell.size();
+    }
     m_rows.push_back(span);
+}
+
+char* RowStore::growText(qsizetype bytes) {
+    const qsizetype size = m_text.size();
+    // Doubling, so that appending stays amortised constant however the text grows.
+    if (size + bytes > m_text.capacity())
+        m_text.reserve(std::max(size + bytes, 2 * m_text.capacity()));
+    m_text.resize(size + bytes);
+    return m_text.data() + size;
 }
 
 void RowStore::append(const Row& row) {
@@ -45,8 +58,11 @@ void RowStore::set(int row, int column, QByteArrayView utf8) {
             cellStart += span.length[c];
         const QByteArray following = m_text.sliced(cellStart + span.length[column]);
         m_text.truncate(cellStart);
-        m_text.append(utf8);
-        m_text.append(following);
+        char* at = growText(utf8.size() + following.size());
+        if (!utf8.isEmpty())
+            std::memcpy(at, utf8.data(), size_t(utf8.size()));
+        if (!following.isEmpty())
+            std::memcpy(at + utf8.size(), following.constData(), size_t(following.size()));
         span.length[column] = quint32(utf8.size());
         return;
     }

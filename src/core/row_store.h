@@ -77,6 +77,8 @@ private:
         return qsizetype(span.length[0]) + span.length[1] + span.length[2];
     }
     void packWhenWasteful();
+    // Makes the text longer by bytes, to be written at the pointer returned.
+    char* growText(qsizetype bytes);
 
     QByteArray m_text;
     std::vector<Span> m_rows;

@@ -119,25 +119,52 @@ QString CsvExport::csvField(const QString& text, QChar separator) {
     return needsQuotes(text, separator) ? quoted(text) : text;
 }
 
-QByteArray CsvExport::csvBytes(const RowListModel& rows) {
-    const QChar separator = u';';
-    const QLatin1StringView lineEnd("\r\n");
-    // The byte-order mark tells the spreadsheet the file is UTF-8.
-    QString text = QStringLiteral("\uFEFFLibellé;Temps;Écart;Temps (s);Écart (s)") + lineEnd;
-    // Appended piece by piece: a long list is written without a temporary string per field.
-    text.reserve(text.size() + qsizetype(rows.count()) * 96);
-    for (int row = 0; row < rows.count(); ++row) {
-        const RowListModel::Row& cells = rows.rowAt(row);
-        for (const QString& cell : cells) {
-            text += csvField(cell, separator);
-            text += separator;
-        }
-        text += secondsOfTimeCell(cells[1]);
-        text += separator;
-        text += secondsOfDifferenceCell(cells[2]);
-        text += lineEnd;
+namespace {
+// The same rules on a cell's UTF-8 bytes: every character they look for is ASCII.
+void appendCsvField(QByteArray& out, QByteArrayView cell, char separator) {
+    const bool quote = !cell.isEmpty() && (cell.front() == ' ' || cell.back() == ' ' ||
+                                           std::any_of(cell.begin(), cell.end(), [=](char c) {
+                                               return c == separator || c == '"' || c == '\r' ||
+                                                      c == '\n';
+                                           }));
+    if (!quote) {
+        out += cell;
+        return;
     }
-    return text.toUtf8();
+    out += '"';
+    for (const char c : cell) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A time cell's text, for reading its seconds: times are ASCII and short, anything else is not
+// a time (and reads as none).
+QString timeText(QByteArrayView cell) {
+    constexpr qsizetype longestTime = 32;
+    return cell.size() <= longestTime ? QString::fromLatin1(cell) : QString();
+}
+} // namespace
+
+QByteArray CsvExport::csvBytes(const RowListModel& rows) {
+    const char separator = ';';
+    // The byte-order mark tells the spreadsheet the file is UTF-8.
+    QByteArray out = QStringLiteral("\uFEFFLibellé;Temps;Écart;Temps (s);Écart (s)\r\n").toUtf8();
+    // Straight from the list's own UTF-8 text: nothing converted but the time cells read.
+    out.reserve(out.size() + rows.rows().textBytes() + qsizetype(rows.count()) * 24);
+    for (int row = 0; row < rows.count(); ++row) {
+        for (int column = 0; column < RowListModel::columnCountValue; ++column) {
+            appendCsvField(out, rows.cellUtf8(row, column), separator);
+            out += separator;
+        }
+        out += secondsOfTimeCell(timeText(rows.cellUtf8(row, 1))).toLatin1();
+        out += separator;
+        out += secondsOfDifferenceCell(timeText(rows.cellUtf8(row, 2))).toLatin1();
+        out += "\r\n";
+    }
+    return out;
 }
 
 QString CsvExport::tabSeparatedText(const RowListModel& rows, const QList<int>& indices) {

@@ -342,13 +342,12 @@ QRect Window1::windowPlace() const {
 }
 
 void Window1::heure_Action() {
-    const QDateTime now = WallClock::now();
     // The text changes with the second: within the one shown, nothing to write.
-    const qint64 second = now.toSecsSinceEpoch();
+    const qint64 second = WallClock::secondsSinceEpoch();
     if (second == m_shownSecond && m_StaticText4->text() == m_shownTime)
         return;
     m_shownSecond = second;
-    m_shownTime = WallClock::longTimeText(now);
+    m_shownTime = WallClock::longTimeText(WallClock::now());
     m_StaticText4->setText(m_shownTime);
 }
 
