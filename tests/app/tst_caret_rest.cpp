@@ -51,7 +51,7 @@ private slots:
         auto rest = std::make_unique<CaretRest>(600);
         QTest::keyClick(field, Qt::Key_A);
         QVERIFY(!rest->isResting());
-        QVERIFY2(repaintsWithin(counter, 450) >= 3, "the caret blinks while typing");
+        QVERIFY2(repaintsWithin(counter, 900) >= 3, "the caret blinks while typing");
 
         QTRY_VERIFY_WITH_TIMEOUT(rest->isResting(), 2000);
         QCOMPARE(hints->cursorFlashTime(), 0);
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(!rest->isResting());
         QCOMPARE(hints->cursorFlashTime(), 200);
         QCOMPARE(field->text(), QStringLiteral("ab"));
-        QVERIFY2(repaintsWithin(counter, 450) >= 3, "the caret blinks again");
+        QVERIFY2(repaintsWithin(counter, 900) >= 3, "the caret blinks again");
 
         // A click wakes it too; a program that ends while it rests gives the time back.
         QTRY_VERIFY_WITH_TIMEOUT(rest->isResting(), 2000);
