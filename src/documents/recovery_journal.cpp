@@ -39,17 +39,20 @@ public:
             ::close(m_fd);
     }
 
-    // Syncs fd's file soon; with folder set, the folder that holds it too (a file renamed
-    // into place). fd is the caller's: the syncer syncs a duplicate of it.
-    void request(int fd, const QByteArray& folder = {}) {
+    // From now on the file to sync is fd's (the caller's: the syncer keeps a duplicate of it).
+    void follow(int fd) {
         const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        std::lock_guard lock(m_mutex);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = own;
+    }
+
+    // Syncs the file soon; with folder set, the folder that holds it too (a file renamed into
+    // place).
+    void request(const QByteArray& folder = {}) {
         {
             std::lock_guard lock(m_mutex);
-            if (own >= 0) {
-                if (m_fd >= 0)
-                    ::close(m_fd);
-                m_fd = own;
-            }
             if (!folder.isEmpty())
                 m_folder = folder;
             ++m_requested;
@@ -230,6 +233,22 @@ int openFreshRegularFile(const QByteArray& path, int* error) {
     }
     *error = EAGAIN; // something keeps putting another entry there
     return -1;
+}
+
+// Writes bytes whole to fd: 0, else the error.
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        data += n;
+        left -= n;
+    }
+    return 0;
 }
 
 // Row indexes as the journal writes them: decimal digits only. Anything else, or a value
@@ -560,24 +579,10 @@ bool RecoveryJournal::writeSnapshot() {
         fail(m_path, error);
         return false;
     }
-    const char* data = snapshot.constData();
-    qsizetype left = snapshot.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(fresh.constData());
-            fail(m_path, error);
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    if (::rename(fresh.constData(), path.constData()) != 0) {
+    error = writeAll(fd, snapshot);
+    if (!error && ::rename(fresh.constData(), path.constData()) != 0)
         error = errno;
+    if (error) {
         ::close(fd);
         ::unlink(fresh.constData());
         fail(m_path, error);
@@ -585,29 +590,21 @@ bool RecoveryJournal::writeSnapshot() {
     }
     closeFile();
     m_fd = fd;
-    m_syncer->request(m_fd, QFile::encodeName(QFileInfo(m_path).absolutePath()));
+    m_syncer->follow(m_fd);
+    m_syncer->request(QFile::encodeName(QFileInfo(m_path).absolutePath()));
     return true;
 }
 
 void RecoveryJournal::appendLines(const QByteArray& lines) {
     if (m_fd < 0)
         return;
-    const char* data = lines.constData();
-    qsizetype left = lines.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A full disk, say: the list on screen is whole; the journal stops here.
-            fail(m_path, n < 0 ? errno : EIO);
-            return;
-        }
-        data += n;
-        left -= n;
+    if (const int error = writeAll(m_fd, lines)) {
+        // A full disk, say: the list on screen is whole; the journal stops here.
+        fail(m_path, error);
+        return;
     }
     // Written: the change outlives the process from here on. The disk follows shortly.
-    m_syncer->request(m_fd);
+    m_syncer->request();
 }
 
 void RecoveryJournal::waitUntilSynced() {
