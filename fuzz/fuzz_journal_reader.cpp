@@ -29,6 +29,20 @@ qsizetype plainIndex(const QByteArray& text) {
     return value;
 }
 
+// A change's line count: digits only, below 2^48; anything else is none (-1).
+qsizetype groupSize(const QByteArray& text) {
+    constexpr qsizetype beyond = qsizetype(1) << 48;
+    if (text.isEmpty())
+        return -1;
+    qsizetype value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = std::min<qsizetype>(value * 10 + (c - '0'), beyond);
+    }
+    return value < beyond ? value : -1;
+}
+
 // The journal replayed the plain way, one line after the other on a vector. Slow on long
 // journals, and obviously right: the reader must agree with it.
 Rows replayPlainly(const QByteArray& bytes) {
@@ -36,9 +50,12 @@ Rows replayPlainly(const QByteArray& bytes) {
     const qsizetype lastEnd = bytes.lastIndexOf('\n');
     if (lastEnd < 0)
         return rows;
-    for (const QByteArray& line : bytes.left(lastEnd).split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
+    const QList<QByteArray> lines = bytes.left(lastEnd).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
         const qsizetype size = qsizetype(rows.size());
+        if (fields[0] == "G" && fields.size() == 2 && groupSize(fields[1]) > lines.size() - 1 - i)
+            break; // a change cut short: left out whole
         if (fields[0] == "C") {
             rows.clear();
         } else if (fields[0] == "A" && fields.size() == 4) {

@@ -76,12 +76,20 @@ int main(int argc, char* argv[]) {
 
     appli app;
     // One program per user: a second start brings the first one's window to the front and
-    // ends, so two processes never write the same preferences file.
+    // ends, so two processes never write the same preferences file nor the same journal.
     ApplicationInterface desktopInterface(app);
     if (desktopInterface.registerOnSessionBus() ==
         ApplicationInterface::Registration::AlreadyRunning) {
-        ApplicationInterface::activateRunningInstance(commandLine.preferences);
-        return 0;
+        if (ApplicationInterface::activateRunningInstance(commandLine.preferences))
+            return 0;
+        appli::tellAlreadyOpen(); // the first one does not answer: at least the user knows
+        return 1;
+    }
+    // The first one may be out of this bus's reach (another login, no bus at all): its hold
+    // on the journal still tells.
+    if (!app.claimTheJournal()) {
+        appli::tellAlreadyOpen();
+        return 1;
     }
     // From the start on: a signal during the start-up's questions ends the program too.
     TerminationSignals::quitOnTermination(&app, [&app] { app.endWithoutAsking(); });

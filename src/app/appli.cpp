@@ -12,6 +12,7 @@
 #include "dialogs/fenetre_message.h"
 #include "dialogs/message_box.h"
 #include "documents/document_files.h"
+#include "documents/journal_lock.h"
 #include "documents/recovery_journal.h"
 #include "main_window/Window1.h"
 #include "main_window/idle_state.h"
@@ -84,11 +85,31 @@ void appli::recoverTheList() {
         rows->replaceAllRows(std::move(*recovered));
         tellOfTheRecoveryOnceShown();
     }
-    m_journal = std::make_unique<RecoveryJournal>(rows, path);
+    m_journal = std::make_unique<RecoveryJournal>(
+        rows, path, m_lock && m_lock->isHeld() ? m_lock.get() : nullptr);
     // The journal says once, at its start or later, that it cannot be written.
     connect(m_journal.get(), &RecoveryJournal::failed, this,
             [this](const QString& reason) { tellTheListIsNotProtected(reason); });
     m_journal->start();
+}
+
+bool appli::claimTheJournal() {
+    m_lock = std::make_unique<JournalLock>(JournalLock::defaultPath());
+    // A lock that cannot be made (a read-only disk) leaves the journal to say it cannot be
+    // written either.
+    return m_lock->take() != JournalLock::State::HeldByAnother;
+}
+
+void appli::tellAlreadyOpen() {
+    const QString text = QStringLiteral(
+        "Vek Rovuzu est déjà ouvert pour cet utilisateur, dans une autre session ou sur un autre "
+        "écran. Utilisez la fenêtre de ce programme : ce second démarrage s'arrête sans rien "
+        "modifier.");
+    std::fprintf(stderr, "vek-rovuzu: %s\n", text.toLocal8Bit().constData());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vek Rovuzu — déjà ouvert"), text,
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void appli::tellOfTheRecoveryOnceShown() {
@@ -152,10 +173,10 @@ bool appli::Open() {
     // A preferences file that cannot be read, or is not a regular file, counts as none: the
     // defaults apply. Eleven records of at most 256 bytes each.
     const QString path = preferencesFilePath();
-    const auto readResult = path.isEmpty()
-                                ? std::variant<QByteArray, DocumentFiles::ReadFailure>(
-                                      DocumentFiles::ReadFailure{})
-                                : DocumentFiles::readWhole(path, 64 * 1024);
+    const auto readResult =
+        path.isEmpty()
+            ? std::variant<QByteArray, DocumentFiles::ReadFailure>(DocumentFiles::ReadFailure{})
+            : DocumentFiles::readWhole(path, 64 * 1024);
     if (const QByteArray* bytes = std::get_if<QByteArray>(&readResult)) {
         PreferencesFile::Preferences stored = PreferencesFile::read(*bytes);
         PreferencesFile::replaceOutOfRangeValues(stored);

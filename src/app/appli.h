@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class JournalLock;
 class RecoveryJournal;
 
 // The application object: the start-up, the close-time save of the preferences, and the
@@ -17,6 +18,12 @@ public:
     // The start-up. Returns false when the user chose "Quitter" in the font warning: the
     // program then ends with status 0 and writes no preferences.
     bool Open();
+    // Takes the hold on the crash-recovery journal for as long as the program runs, before
+    // anything is read or written. False when another running program of the same user holds
+    // it (in another session, or without a session bus): this start must then touch nothing.
+    bool claimTheJournal();
+    // Says, in a message and on standard error, that the program already runs for this user.
+    static void tellAlreadyOpen();
     // The close-time steps of a quit through the quit command: writes the preferences file
     // whole (a failure is told in a message box) and removes the crash-recovery journal, since
     // the quit went through the offer to save. Does nothing when the start-up did not get as
@@ -51,5 +58,6 @@ private:
     bool m_preferencesReady = false;
     bool m_ended = false;
     int m_recoveredRows = 0;
+    std::unique_ptr<JournalLock> m_lock;
     std::unique_ptr<RecoveryJournal> m_journal;
 };

@@ -17,6 +17,24 @@ public:
 
     explicit RowListModel(QObject* parent = nullptr);
 
+    // The changes made while one lives are one change of the list (a lap: its row and its
+    // cells): whoever keeps a copy of the list takes them as one. Groups nest; the outermost
+    // one's end is signalled.
+    class ChangeGroup {
+    public:
+        explicit ChangeGroup(RowListModel* rows) : m_rows(rows) { ++m_rows->m_groupDepth; }
+        ~ChangeGroup() {
+            if (--m_rows->m_groupDepth == 0)
+                emit m_rows->changeGroupEnded();
+        }
+        ChangeGroup(const ChangeGroup&) = delete;
+        ChangeGroup& operator=(const ChangeGroup&) = delete;
+
+    private:
+        RowListModel* m_rows;
+    };
+    bool inChangeGroup() const { return m_groupDepth > 0; }
+
     // Appends a row whose column 0 holds the text and whose other cells are empty; returns
     // its index, which is also lastAddedIndex() from then on.
     int addRow(const QString& column0);
@@ -44,11 +62,15 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    void changeGroupEnded();
+
 private:
     bool validCell(int row, int column) const;
 
     RowStore m_rows;
     int m_lastAdded = -1;
+    int m_groupDepth = 0;
     std::array<Qt::Alignment, columnCountValue> m_alignment{};
     std::array<bool, columnCountValue> m_editable{};
 };

@@ -1,11 +1,16 @@
 #include "documents/recovery_journal.h"
 
+#include "documents/journal_lock.h"
+#include "documents/private_files.h"
+
 #include <algorithm>
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -14,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -131,6 +137,8 @@ QString describeError(int error) {
         return QStringLiteral("un fichier porte ce nom");
     case ENOTDIR:
         return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EBUSY:
+        return QStringLiteral("un autre Vek Rovuzu ouvert pour le même utilisateur s'en sert");
     case EIO:
         return QStringLiteral("erreur d'entrée-sortie sur le disque");
     case ENAMETOOLONG:
@@ -143,112 +151,6 @@ QString describeError(int error) {
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
-}
-
-// 0 when a folder stands at path (made with mode when missing, *created then set), else
-// the error.
-int makeFolder(const QByteArray& path, mode_t mode, bool* created = nullptr) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? 0 : EEXIST;
-    if (::mkdir(path.constData(), mode) == 0) {
-        if (created)
-            *created = true;
-        return 0;
-    }
-    const int error = errno;
-    if (error == EEXIST && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return 0; // made by someone else meanwhile
-    return error;
-}
-
-// Makes the journal's folder and any missing parent. A folder made here is private whatever
-// the umask; folders that were already there are left as they are. Returns 0, else the
-// error, with *where the path it concerns.
-int makePrivateFolder(const QByteArray& folder, QByteArray* where) {
-    for (qsizetype i = 1; i < folder.size(); ++i) {
-        if (folder[i] != '/')
-            continue;
-        *where = folder.left(i);
-        if (const int error = makeFolder(*where, 0777))
-            return error;
-    }
-    *where = folder;
-    bool created = false;
-    if (const int error = makeFolder(folder, 0700, &created))
-        return error;
-    if (created) {
-        // The umask may have taken bits off, even the owner's own.
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fchmod(fd, 0700);
-            ::close(fd);
-        }
-    }
-    return 0;
-}
-
-// Opens path for writing as an empty private regular file. Whatever else stands there (a
-// symbolic link, a FIFO, a socket, a device, a second name of another file) is not ours to
-// write through: the entry itself is removed and a fresh file made. A folder there is an
-// error. Returns the descriptor, else -1 with *error set.
-int openFreshRegularFile(const QByteArray& path, int* error) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        // O_NONBLOCK: a FIFO without a reader must not hang the program.
-        const int fd =
-            ::open(path.constData(),
-                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd >= 0) {
-            struct stat info {};
-            if (::fstat(fd, &info) != 0) {
-                *error = errno;
-                ::close(fd);
-                return -1;
-            }
-            if (S_ISREG(info.st_mode) && info.st_nlink <= 1) {
-                const int flags = ::fcntl(fd, F_GETFL);
-                if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-                    ::ftruncate(fd, 0) != 0) {
-                    *error = errno;
-                    ::close(fd);
-                    return -1;
-                }
-                ::fchmod(fd, 0600); // an older run's file may be readable by others
-                return fd;
-            }
-            ::close(fd);
-        } else {
-            const int openError = errno;
-            struct stat info {};
-            if (::lstat(path.constData(), &info) != 0 || S_ISREG(info.st_mode) ||
-                S_ISDIR(info.st_mode)) {
-                *error = openError;
-                return -1;
-            }
-        }
-        if (::unlink(path.constData()) != 0 && errno != ENOENT) {
-            *error = errno;
-            return -1;
-        }
-    }
-    *error = EAGAIN; // something keeps putting another entry there
-    return -1;
-}
-
-// Writes bytes whole to fd: 0, else the error.
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        data += n;
-        left -= n;
-    }
-    return 0;
 }
 
 // Row indexes as the journal writes them: decimal digits only. Anything else, or a value
@@ -320,12 +222,15 @@ private:
 
 } // namespace
 
-RecoveryJournal::RecoveryJournal(RowListModel* rows, QString path, QObject* parent)
-    : QObject(parent), m_rows(rows), m_path(std::move(path)) {}
+RecoveryJournal::RecoveryJournal(RowListModel* rows, QString path, JournalLock* lock,
+                                 QObject* parent)
+    : QObject(parent), m_rows(rows), m_path(std::move(path)), m_lock(lock) {}
 
 RecoveryJournal::~RecoveryJournal() {
     m_syncer.reset(); // what was written is synced first
     closeFile();
+    if (m_watch >= 0)
+        ::close(m_watch);
 }
 
 QString RecoveryJournal::defaultPath() {
@@ -430,7 +335,25 @@ RowStore RecoveryJournal::parse(QByteArrayView bytes) {
     const size_t lastEnd = all.rfind('\n');
     if (lastEnd == std::string_view::npos)
         return {};
-    const std::string_view text = all.substr(0, lastEnd + 1);
+    std::string_view text = all.substr(0, lastEnd + 1);
+
+    // A change of several lines comes as "G<TAB>n" and its n lines: when fewer follow, the
+    // write was cut short, and the change is left out whole.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        std::array<std::string_view, 4> fields;
+        if (splitFields(text.substr(start, end - start), fields) == 2 && fields[0] == "G") {
+            const qsizetype lines = parseIndex(fields[1]);
+            qsizetype found = 0;
+            for (size_t next = end + 1; found < lines && next < text.size(); ++found)
+                next = text.find('\n', next) + 1;
+            if (found < lines) {
+                text = text.substr(0, start);
+                break;
+            }
+        }
+        start = end + 1;
+    }
 
     // A clear forgets everything before it: replay from the last one, knowing how many rows
     // are appended after it.
@@ -515,22 +438,18 @@ bool RecoveryJournal::start() {
                 Qt::QueuedConnection);
         });
     }
-    QByteArray where;
-    if (const int error =
-            makePrivateFolder(QFile::encodeName(QFileInfo(m_path).absolutePath()), &where)) {
-        fail(QFile::decodeName(where), error);
-        return false;
-    }
     // Even an empty list is written: no older list comes back.
-    if (!writeSnapshot())
+    if (!rebuild())
         return false; // could not be written: fail() has said why
+    watchFolder();
 
+    disconnect(m_rows, nullptr, this, nullptr);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
                 QByteArray lines;
                 for (int i = first; i <= last; ++i)
                     appendRowLine(lines, i);
-                appendLines(lines);
+                addLines(lines, last - first + 1);
             });
     connect(m_rows, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -538,27 +457,53 @@ bool RecoveryJournal::start() {
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
                     return; // alignment and the like: not part of the list's content
                 QByteArray lines;
+                int count = 0;
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
                     for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
                         lines += "S\t" + QByteArray::number(row) + '\t' +
                                  QByteArray::number(column) + '\t';
                         appendEscaped(lines, m_rows->cellUtf8(row, column));
                         lines += '\n';
+                        ++count;
                     }
-                appendLines(lines);
+                addLines(lines, count);
             });
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) {
                 QByteArray lines;
                 for (int i = first; i <= last; ++i)
                     lines += "R\t" + QByteArray::number(first) + '\n';
-                appendLines(lines);
+                addLines(lines, last - first + 1);
             });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        // The fresh file holds every change gathered so far.
+        m_pending.clear();
+        m_pendingLines = 0;
         if (m_fd >= 0)
             writeSnapshot();
     });
+    connect(m_rows, &RowListModel::changeGroupEnded, this, &RecoveryJournal::writePending);
     return true;
+}
+
+bool RecoveryJournal::rebuild() {
+    if (m_lock && !m_lock->stillInPlace()) {
+        // The lock went with its folder: a start meanwhile may own the journal now.
+        const JournalLock::State state = m_lock->take();
+        if (state == JournalLock::State::HeldByAnother) {
+            closeFile();
+            m_hasFile = false; // what stands there is the other program's
+            fail(m_path, EBUSY);
+            return false;
+        }
+    }
+    QByteArray where;
+    if (const int error = PrivateFiles::makePrivateFolder(
+            QFile::encodeName(QFileInfo(m_path).absolutePath()), &where)) {
+        fail(QFile::decodeName(where), error);
+        return false;
+    }
+    return writeSnapshot();
 }
 
 bool RecoveryJournal::writeSnapshot() {
@@ -569,17 +514,20 @@ bool RecoveryJournal::writeSnapshot() {
     for (int i = 0; i < rows.size(); ++i)
         appendRowLine(snapshot, i);
 
-    // Written beside the journal, then put in its place: until then the journal in place is
-    // whole, and so is the new one after.
+    // Written beside the journal, on the disk, then put in its place: until then the journal
+    // in place is whole, and so is the new one after, even through a power cut.
     const QByteArray path = QFile::encodeName(m_path);
     const QByteArray fresh = path + ".nouveau";
     int error = 0;
-    const int fd = openFreshRegularFile(fresh, &error);
+    const int fd = PrivateFiles::openFreshRegularFile(fresh, &error);
     if (fd < 0) {
         fail(m_path, error);
         return false;
     }
-    error = writeAll(fd, snapshot);
+    error = PrivateFiles::writeAll(fd, snapshot);
+    // An empty list has nothing a power cut could lose: no wait for the disk.
+    if (!error && !snapshot.isEmpty() && ::fdatasync(fd) != 0 && errno != EINVAL)
+        error = errno;
     if (!error && ::rename(fresh.constData(), path.constData()) != 0)
         error = errno;
     if (error) {
@@ -590,21 +538,88 @@ bool RecoveryJournal::writeSnapshot() {
     }
     closeFile();
     m_fd = fd;
+    struct stat info {};
+    m_hasFile = ::fstat(fd, &info) == 0;
+    m_fileDevice = info.st_dev;
+    m_fileInode = info.st_ino;
     m_syncer->follow(m_fd);
     m_syncer->request(QFile::encodeName(QFileInfo(m_path).absolutePath()));
     return true;
 }
 
-void RecoveryJournal::appendLines(const QByteArray& lines) {
+void RecoveryJournal::addLines(const QByteArray& lines, int count) {
     if (m_fd < 0)
         return;
-    if (const int error = writeAll(m_fd, lines)) {
+    m_pending += lines;
+    m_pendingLines += count;
+    if (!m_rows->inChangeGroup())
+        writePending();
+}
+
+void RecoveryJournal::writePending() {
+    if (m_fd < 0 || m_pendingLines == 0) {
+        m_pending.clear();
+        m_pendingLines = 0;
+        return;
+    }
+    QByteArray record;
+    if (m_pendingLines > 1) {
+        record = "G\t" + QByteArray::number(m_pendingLines) + '\n' + m_pending;
+        m_pending.clear();
+    } else {
+        record.swap(m_pending);
+    }
+    m_pendingLines = 0;
+    // A journal whose file or folder was removed meanwhile protects nothing: the whole list,
+    // this change included, goes into a fresh one instead.
+    if (!PrivateFiles::stillNamed(m_fd, QFile::encodeName(m_path)) ||
+        (m_lock && !m_lock->stillInPlace())) {
+        rebuild();
+        return;
+    }
+    if (const int error = PrivateFiles::writeAll(m_fd, record)) {
         // A full disk, say: the list on screen is whole; the journal stops here.
         fail(m_path, error);
         return;
     }
     // Written: the change outlives the process from here on. The disk follows shortly.
     m_syncer->request();
+}
+
+void RecoveryJournal::watchFolder() {
+    // Told by the system when the journal, its lock or its folder goes, so that the list is
+    // put back on disk without waiting for the next change; nothing wakes the program else.
+    if (m_watch < 0) {
+        if (!QAbstractEventDispatcher::instance())
+            return; // a thread without an event loop: the next change still finds out
+        m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_watch < 0)
+            return; // the next change still finds out
+        m_watchNotifier = new QSocketNotifier(m_watch, QSocketNotifier::Read, this);
+        connect(m_watchNotifier, &QSocketNotifier::activated, this, [this] {
+            alignas(inotify_event) char events[4096];
+            while (::read(m_watch, events, sizeof events) > 0) {
+            }
+            rebuildWhenDisplaced();
+        });
+    }
+    const int descriptor = ::inotify_add_watch(
+        m_watch, QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+        IN_DELETE_SELF | IN_MOVE_SELF | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR |
+            IN_DONT_FOLLOW);
+    if (m_watchDescriptor >= 0 && descriptor != m_watchDescriptor)
+        ::inotify_rm_watch(m_watch, m_watchDescriptor);
+    m_watchDescriptor = descriptor;
+}
+
+void RecoveryJournal::rebuildWhenDisplaced() {
+    if (m_fd < 0)
+        return;
+    if (PrivateFiles::stillNamed(m_fd, QFile::encodeName(m_path)) &&
+        (!m_lock || m_lock->stillInPlace()))
+        return;
+    if (rebuild())
+        watchFolder();
 }
 
 void RecoveryJournal::waitUntilSynced() {
@@ -614,6 +629,8 @@ void RecoveryJournal::waitUntilSynced() {
 
 void RecoveryJournal::fail(const QString& path, int error) {
     closeFile();
+    m_pending.clear();
+    m_pendingLines = 0;
     if (!m_failureReason.isEmpty())
         return; // said once is enough
     // The journal's own path is the caller's to show; a folder on the way is named here.
@@ -634,5 +651,12 @@ void RecoveryJournal::discard() {
     disconnect(m_rows, nullptr, this, nullptr);
     m_syncer.reset();
     closeFile();
-    ::unlink(QFile::encodeName(m_path).constData());
+    // Only the file this journal wrote: after a failure, what stands there may be another
+    // program's journal.
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat info {};
+    if (m_hasFile && ::lstat(path.constData(), &info) == 0 && info.st_dev == m_fileDevice &&
+        info.st_ino == m_fileInode)
+        ::unlink(path.constData());
+    m_hasFile = false;
 }

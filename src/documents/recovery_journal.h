@@ -8,12 +8,19 @@
 #include <memory>
 #include <optional>
 
+class JournalLock;
 class JournalSyncer;
+class QSocketNotifier;
 
 // Keeps a copy of the list on disk while the program runs, so that a crash, a killed process
 // or a power cut loses no recorded time. Every change of the list is appended to the file
-// (one line per change) rather than the whole list rewritten; the file is removed when the
-// program quits normally. A start that finds one gets the list back.
+// rather than the whole list rewritten; the file is removed when the program quits normally.
+// A start that finds one gets the list back.
+//
+// A change is one record, written with one write(): a line, or for a change of several lines
+// (a lap: its row and its cells, grouped by RowListModel::ChangeGroup) a line "G<TAB>n"
+// followed by its n lines. A record cut short by a crash is left out whole on reading, so a
+// lap never comes back without its time.
 //
 // Each change is written to the file before the change's handler returns: once written, it
 // survives the end of the process however it ends (a crash, kill -9), since the system holds
@@ -26,14 +33,17 @@ class JournalSyncer;
 //
 // The file holds the user's data: the folder made for it is private (0700), the file too
 // (0600), and whatever else stands in its place (a symbolic link, a FIFO, a device) is never
-// written through nor read from.
+// written through nor read from. When the file or its folder is removed or replaced while the
+// program runs, the whole list is written again into a fresh journal.
 class RecoveryJournal : public QObject {
     Q_OBJECT
 public:
     // Beyond this, read() leaves the rest of a file out: no real list comes near it.
     static constexpr qsizetype maxReadSize = qsizetype(1) << 30;
 
-    RecoveryJournal(RowListModel* rows, QString path, QObject* parent = nullptr);
+    // lock, when given, is the program's hold on the journal: taken again with a fresh folder.
+    RecoveryJournal(RowListModel* rows, QString path, JournalLock* lock = nullptr,
+                    QObject* parent = nullptr);
     ~RecoveryJournal() override;
 
     // $XDG_STATE_HOME/vek-rovuzu/liste-en-cours (else ~/.local/state/…).
@@ -41,14 +51,15 @@ public:
     // The rows a journal holds; nothing when there is no journal, or when what stands at the
     // path is not a regular file (a symbolic link, a FIFO, a device).
     static std::optional<RowStore> read(const QString& path);
-    // The rows a journal's bytes describe. A last line cut short by a crash is left out, and
+    // The rows a journal's bytes describe. A last record cut short by a crash is left out, and
     // so is any malformed line.
     static RowStore parse(QByteArrayView bytes);
 
     // Starts a fresh journal holding the list as it is, then follows every change. False when
     // the file cannot be written (the program runs on without it; failed() says why).
     bool start();
-    // Stops following and removes the file: the list has nothing to be recovered from.
+    // Stops following and removes the file: the list has nothing to be recovered from. A file
+    // that is no longer the one this journal wrote (another program's) is left alone.
     void discard();
     // Why the journal could not be created or stopped being written, in French ("le disque est
     // plein"), led by the folder concerned when it is not the file; empty while all is well.
@@ -69,16 +80,34 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void appendLines(const QByteArray& lines);
+    // Adds lines of one change; written at once unless a change group is open.
+    void addLines(const QByteArray& lines, int count);
+    // Writes the change gathered so far as one record.
+    void writePending();
     void appendRowLine(QByteArray& out, int row) const;
     // A fresh file holding the whole list takes the journal's place.
     bool writeSnapshot();
+    // The folder (and the lock) made again when missing, and a fresh file of the whole list.
+    bool rebuild();
+    // Rebuilds when the file written, or the lock, no longer stands at its path.
+    void rebuildWhenDisplaced();
+    void watchFolder();
     void fail(const QString& path, int error);
     void closeFile();
 
     RowListModel* m_rows;
     QString m_path;
+    JournalLock* m_lock;
     int m_fd = -1;
+    // The file last written (device, inode), so that discard() removes only that one.
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
+    bool m_hasFile = false;
+    QByteArray m_pending;
+    int m_pendingLines = 0;
     QString m_failureReason;
     std::unique_ptr<JournalSyncer> m_syncer;
+    int m_watch = -1;
+    int m_watchDescriptor = -1;
+    QSocketNotifier* m_watchNotifier = nullptr;
 };

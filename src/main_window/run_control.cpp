@@ -83,6 +83,7 @@ void Window1::closePauseBeforeEnding() {
 // ---- start and stop ----
 
 void Window1::bt_depart_Action() {
+    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     const QDateTime now = WallClock::now();
     const QString n = QString::number(no_de_chrono);
 
@@ -183,7 +184,7 @@ void Window1::bt_depart_Action() {
 
 void Window1::Timer3_Action() {
     if (!m_Timer3->isActive())
-        return; // a tick that comes after the run's end changes nothing
+        return;     // a tick that comes after the run's end changes nothing
     heure_Action(); // the clock is not ticking on its own meanwhile
     if (m_RadioButton1->isChecked()) {
         const double t = MicrosecondCounter::read();
@@ -215,6 +216,7 @@ void Window1::Timer3_Action() {
 }
 
 void Window1::endCountdown() {
+    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     // The time of day is needed only for the end row, so only the end takes it.
     const QDateTime now = WallClock::now();
     m_Timer3->stop();
@@ -245,6 +247,7 @@ void Window1::endCountdown() {
 // ---- intermediate times ----
 
 void Window1::intermediaire_Action() {
+    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     const qint32 n = no_de_intermediaire;
     m_GroupBox2->setTitle(intermediateCaption + QString::number(n + 1));
     if (!m_Commentaire->text().isEmpty()) {
@@ -268,6 +271,7 @@ void Window1::intermediaire_Action() {
 // ---- pause and resume ----
 
 void Window1::bt_pause_Action() {
+    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     const QDateTime now = WallClock::now();
     const bool chrono = m_RadioButton1->isChecked();
     if (m_bt_pause->text() == caption_pause) {
@@ -296,6 +300,7 @@ void Window1::bt_pause_Action() {
 // ---- reset and idle state ----
 
 void Window1::reset_Action() {
+    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     const QDateTime now = WallClock::now();
     alerte_vek::instance()->hide();
     Demande_message_timer::instance()->hide();

@@ -1,3 +1,4 @@
+#include "documents/journal_lock.h"
 #include "documents/recovery_journal.h"
 
 #include <QDir>
@@ -152,6 +153,216 @@ private slots:
         const auto rows = readRows(path);
         QCOMPARE(rows->size(), size_t(1));
         QCOMPARE((*rows)[0][0], QStringLiteral("un"));
+    }
+
+    // A change of several lines (a lap: its row and its time) is one record, announced with
+    // its line count; a change of one line is that line alone.
+    void aChangeIsOneRecord() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste-en-cours"));
+        RowListModel rows;
+        RecoveryJournal journal(&rows, path);
+        QVERIFY(journal.start());
+        {
+            const RowListModel::ChangeGroup lap(&rows);
+            const int row = rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+            rows.setCell(row, 1, QStringLiteral("0:00:05:67"));
+            QCOMPARE(contentsOf(path), QByteArray()); // nothing before the whole lap
+            {
+                const RowListModel::ChangeGroup inner(&rows);
+                rows.setCell(row, 2, QStringLiteral("+  0:00:05:67"));
+            }
+            QCOMPARE(contentsOf(path), QByteArray()); // the outermost group ends the change
+        }
+        rows.setCell(0, 0, QStringLiteral("corrigé"));
+        QCOMPARE(contentsOf(path), QByteArray("G\t3\n"
+                                              "A\tTemps intermédiaire  1:\t\t\n"
+                                              "S\t0\t1\t0:00:05:67\n"
+                                              "S\t0\t2\t+  0:00:05:67\n"
+                                              "S\t0\t0\tcorrigé\n"));
+        QCOMPARE(readRows(path)->at(0),
+                 (RowListModel::Row{"corrigé", "0:00:05:67", "+  0:00:05:67"}));
+    }
+
+    // What a crash leaves of a change written last: the change is whole or left out whole,
+    // and a line count that does not fit is no change at all.
+    void aRecordCutShortIsLeftOutWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("lastTime");
+        const QByteArray before = "A\tun\t0:00:01:00\t\n";
+        QTest::newRow("whole") << before + "G\t2\nA\tdeux\t\t\nS\t1\t1\t0:00:02:00\n"
+                               << 2 << "0:00:02:00";
+        QTest::newRow("time cut mid-line")
+            << before + "G\t2\nA\tdeux\t\t\nS\t1\t1\t0:00:0" << 1 << "0:00:01:00";
+        QTest::newRow("time missing") << before + "G\t2\nA\tdeux\t\t\n" << 1 << "0:00:01:00";
+        QTest::newRow("count alone") << before + "G\t2\n" << 1 << "0:00:01:00";
+        QTest::newRow("count cut") << before + "G\t" << 1 << "0:00:01:00";
+        QTest::newRow("count not a number: an ordinary bad line")
+            << before + "G\tx\nA\tdeux\t0:00:02:00\t\n"
+            << 2 << "0:00:02:00";
+        QTest::newRow("older journal without counts")
+            << before + "A\tdeux\t\t\nS\t1\t1\t0:00:02:00\n"
+            << 2 << "0:00:02:00";
+    }
+    void aRecordCutShortIsLeftOutWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        QFETCH(QString, lastTime);
+        const Rows back = asRows(RecoveryJournal::parse(bytes));
+        QCOMPARE(back.size(), size_t(rows));
+        QCOMPARE(back.back()[1], lastTime);
+    }
+
+    // The journal's file or its folder removed or replaced while the program runs: the whole
+    // list goes into a fresh journal, at once, without waiting for the next change.
+    void aRemovedJournalIsWrittenAgain_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file removed") << "file removed";
+        QTest::newRow("folder removed") << "folder removed";
+        QTest::newRow("parent folder removed") << "parent removed";
+        QTest::newRow("folder renamed, an empty one in its place") << "folder replaced";
+        QTest::newRow("file replaced by another") << "file replaced";
+    }
+    void aRemovedJournalIsWrittenAgain() {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString parent = dir.filePath(QStringLiteral("state"));
+        const QString folder = parent + QStringLiteral("/vek-rovuzu");
+        const QString path = folder + QStringLiteral("/liste-en-cours");
+        RowListModel rows;
+        JournalLock lock(folder + QStringLiteral("/verrou"));
+        QCOMPARE(lock.take(), JournalLock::State::Held);
+        RecoveryJournal journal(&rows, path, &lock);
+        QSignalSpy failed(&journal, &RecoveryJournal::failed);
+        QVERIFY(journal.start());
+        for (int i = 1; i <= 3; ++i) {
+            const RowListModel::ChangeGroup lap(&rows);
+            const int row = rows.addRow(QStringLiteral("Temps intermédiaire  %1:").arg(i));
+            rows.setCell(row, 1, QStringLiteral("0:00:0%1:00").arg(i));
+        }
+
+        if (how == QLatin1String("file removed")) {
+            QVERIFY(QFile::remove(path));
+        } else if (how == QLatin1String("folder removed")) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else if (how == QLatin1String("parent removed")) {
+            QVERIFY(QDir(parent).removeRecursively());
+        } else if (how == QLatin1String("folder replaced")) {
+            QVERIFY(QDir().rename(folder, folder + QStringLiteral(".ancien")));
+            QVERIFY(QDir().mkdir(folder));
+        } else {
+            writeFile(path + QStringLiteral(".autre"), "A\tautre\t\t\n");
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".autre")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+        // Without any change of the list.
+        QTRY_COMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
+        QVERIFY(lock.stillInPlace());
+        // And it goes on following the list.
+        rows.setCell(2, 2, QStringLiteral("+  0:00:01:00"));
+        QCOMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
+        QCOMPARE(failed.count(), 0);
+    }
+
+    // Found by the next change even when nothing told of the removal (no event loop ran).
+    void aRemovalIsFoundByTheNextChange() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("vek-rovuzu"));
+        const QString path = folder + QStringLiteral("/liste-en-cours");
+        RowListModel rows;
+        RecoveryJournal journal(&rows, path);
+        QVERIFY(journal.start());
+        rows.addRow(QStringLiteral("Chronomètre 1, départ à: 09:26:53"));
+        QVERIFY(QDir(folder).removeRecursively());
+        rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        QCOMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
+    }
+
+    // A folder that cannot be made again: said once, and the list stays whole.
+    void aJournalThatCannotBeWrittenAgainIsSaidOnce() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("vek-rovuzu"));
+        const QString path = folder + QStringLiteral("/liste-en-cours");
+        RowListModel rows;
+        RecoveryJournal journal(&rows, path);
+        QSignalSpy failed(&journal, &RecoveryJournal::failed);
+        QVERIFY(journal.start());
+        rows.addRow(QStringLiteral("Chronomètre 1"));
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFile(folder, "un fichier à la place du dossier");
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(journal.failureReason().contains(folder));
+        rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        rows.addRow(QStringLiteral("Temps intermédiaire  2:"));
+        QCOMPARE(rows.count(), 3);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(contentsOf(folder), QByteArray("un fichier à la place du dossier"));
+    }
+
+    // One program at a time holds the journal. The system drops the hold with its holder;
+    // a lock file removed with its folder is made and taken again.
+    void oneHolderAtATime() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("state/vek-rovuzu/verrou"));
+        auto first = std::make_unique<JournalLock>(path);
+        QCOMPARE(first->take(), JournalLock::State::Held);
+        QCOMPARE(entryOf(QFileInfo(path).absolutePath()).st_mode & 07777, mode_t(0700));
+        JournalLock second(path);
+        QCOMPARE(second.take(), JournalLock::State::HeldByAnother);
+        QVERIFY(!second.isHeld());
+        first.reset();
+        QCOMPARE(second.take(), JournalLock::State::Held);
+
+        QVERIFY(QDir(dir.filePath(QStringLiteral("state"))).removeRecursively());
+        QVERIFY(!second.stillInPlace());
+        QCOMPARE(second.take(), JournalLock::State::Held);
+        QVERIFY(second.stillInPlace());
+        JournalLock third(path);
+        QCOMPARE(third.take(), JournalLock::State::HeldByAnother);
+    }
+
+    void theLockIsNeverTakenThroughALink() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("verrou"));
+        const QString target = dir.filePath(QStringLiteral("précieux.txt"));
+        writeFile(target, "à garder");
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path)) == 0);
+        JournalLock lock(path);
+        QCOMPARE(lock.take(), JournalLock::State::Held);
+        QVERIFY(S_ISREG(entryOf(path).st_mode));
+        QCOMPARE(contentsOf(target), QByteArray("à garder"));
+    }
+
+    // After its folder went, another program took the journal: this one stops following the
+    // list, says so once, and removes nothing of the other's when it ends.
+    void aJournalTakenOverIsLeftToItsOwner() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("vek-rovuzu"));
+        const QString path = folder + QStringLiteral("/liste-en-cours");
+        const QString lockPath = folder + QStringLiteral("/verrou");
+        RowListModel rows;
+        JournalLock lock(lockPath);
+        QCOMPARE(lock.take(), JournalLock::State::Held);
+        auto journal = std::make_unique<RecoveryJournal>(&rows, path, &lock);
+        QSignalSpy failed(journal.get(), &RecoveryJournal::failed);
+        QVERIFY(journal->start());
+        rows.addRow(QStringLiteral("Chronomètre 1"));
+
+        // No event loop runs meanwhile: the other start comes first.
+        QVERIFY(QDir(folder).removeRecursively());
+        JournalLock otherLock(lockPath);
+        QCOMPARE(otherLock.take(), JournalLock::State::Held);
+        RowListModel otherRows;
+        otherRows.addRow(QStringLiteral("l'autre"));
+        RecoveryJournal other(&otherRows, path, &otherLock);
+        QVERIFY(other.start());
+
+        rows.addRow(QStringLiteral("Temps intermédiaire  1:"));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(journal->failureReason().contains(QStringLiteral("autre Vek Rovuzu")));
+        journal->discard();
+        QCOMPARE(readRows(path).value_or(Rows()), asRows(otherRows.rows()));
     }
 
     void escapesRoundTrip_data() {
