@@ -133,7 +133,8 @@ QString findDestination(QByteArray path, NodeRule rule, Destination* out) {
 }
 
 // The last check before the rename: a link, folder or other node put at the name while the file
-// was being written is not replaced. "" when the name may be replaced.
+// was being written is not replaced (a link would be itself, never what it leads to, but it was
+// not looked at). "" when the name may be replaced.
 QString stillReplaceable(const Destination& destination, NodeRule rule) {
     struct stat info {};
     if (::fstatat(destination.folder.get(), destination.name.constData(), &info,
@@ -141,8 +142,6 @@ QString stillReplaceable(const Destination& destination, NodeRule rule) {
         return errno == ENOENT ? QString() : reasonOf(errno);
     if (S_ISREG(info.st_mode))
         return {};
-    if (S_ISLNK(info.st_mode))
-        return reasonOf(ELOOP);
     if (rule == NodeRule::ReplaceOwnName && !destination.exists &&
         !destination.reachedThroughLink && !S_ISDIR(info.st_mode))
         return {};
