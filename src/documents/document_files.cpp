@@ -1,76 +1,276 @@
 #include "documents/document_files.h"
 
+#include "core/error_reasons.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace DocumentFiles {
 
-QString writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered, so a short write (a full disk, a file-size limit) is seen here: Qt's write
-    // buffer can report a partly written buffer as flushed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const QString reason = file.error() != QFileDevice::NoError
-                                       ? file.errorString()
-                                       : QStringLiteral("le disque est plein");
-            file.cancelWriting();
-            return reason;
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int mostLinksFollowed = 40;
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now: 0, or the error that close reports (some file systems report a failed
+    // write only then).
+    int close() {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+QString notRegularReason(mode_t mode) {
+    return S_ISDIR(mode) ? QStringLiteral("c'est un dossier")
+                         : QStringLiteral("ce n'est pas un fichier ordinaire");
+}
+
+QString reasonOf(int error) {
+    return ErrorReasons::describe(error);
+}
+
+// What the save finds at the name it is to write.
+enum class NodeRule {
+    // Anything but a regular file, a missing name or a link is refused.
+    RefuseOthers,
+    // A FIFO, device or socket standing at the very name given (not reached through a link) is
+    // replaced like a file: the name is the program's own.
+    ReplaceOwnName,
+};
+
+// Where the new file goes: the folder, held open so that every later step happens in the folder
+// that was looked at, and the name in it, after following links.
+struct Destination {
+    Descriptor folder;
+    QByteArray name;
+    bool exists = false; // a regular file, replaced
+    mode_t mode = 0;     // its permissions
+    bool reachedThroughLink = false;
+};
+
+// Splits a path into its folder and last name.
+void splitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
+    const qsizetype slash = path.lastIndexOf('/');
+    *folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+}
+
+// Follows symbolic links from path to the name they finally lead to (which need not exist yet),
+// and checks what stands there. The type is read in the folder that the new file will be renamed
+// into, so a link swapped meanwhile cannot send the file somewhere that was not checked.
+// Returns the reason it cannot be written there, or "".
+QString findDestination(QByteArray path, NodeRule rule, Destination* out) {
+    for (int links = 0;; ++links) {
+        QByteArray folder;
+        splitPath(path, &folder, &out->name);
+        if (out->name.isEmpty() || out->name == "." || out->name == "..")
+            return notRegularReason(S_IFDIR);
+        out->folder.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!out->folder.valid())
+            return reasonOf(errno);
+        struct stat info {};
+        if (::fstatat(out->folder.get(), out->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return reasonOf(errno);
+            out->exists = false; // made by the save (a dangling link leads here too)
+            return {};
         }
+        if (S_ISLNK(info.st_mode)) {
+            if (links == mostLinksFollowed)
+                return reasonOf(ELOOP);
+            std::array<char, PATH_MAX> target{};
+            const ssize_t size = ::readlinkat(out->folder.get(), out->name.constData(),
+                                              target.data(), target.size());
+            if (size < 0)
+                return reasonOf(errno);
+            if (size == ssize_t(target.size()))
+                return reasonOf(ENAMETOOLONG);
+            const QByteArray read(target.data(), size);
+            path = read.startsWith('/') ? read : folder + '/' + read;
+            out->reachedThroughLink = true;
+            continue;
+        }
+        if (S_ISREG(info.st_mode)) {
+            // As the system's own tools: a file the user may not write is not replaced either.
+            if (::faccessat(out->folder.get(), out->name.constData(), W_OK, 0) != 0)
+                return reasonOf(errno);
+            out->exists = true;
+            out->mode = info.st_mode & 0777;
+            return {};
+        }
+        if (rule == NodeRule::ReplaceOwnName && !out->reachedThroughLink &&
+            !S_ISDIR(info.st_mode)) {
+            out->exists = false;
+            return {};
+        }
+        return notRegularReason(info.st_mode);
+    }
+}
+
+// The last check before the rename: a link, folder or other node put at the name while the file
+// was being written is not replaced (a link would be itself, never what it leads to, but it was
+// not looked at). "" when the name may be replaced.
+QString stillReplaceable(const Destination& destination, NodeRule rule) {
+    struct stat info {};
+    if (::fstatat(destination.folder.get(), destination.name.constData(), &info,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? QString() : reasonOf(errno);
+    if (S_ISREG(info.st_mode))
+        return {};
+    if (rule == NodeRule::ReplaceOwnName && !destination.exists &&
+        !destination.reachedThroughLink && !S_ISDIR(info.st_mode))
+        return {};
+    return notRegularReason(info.st_mode);
+}
+
+// The temporary file's name: the document's own followed by a random suffix, cut short enough
+// (at a character boundary) that the suffix always fits in a name.
+QByteArray temporaryName(const QByteArray& name) {
+    constexpr qsizetype longestStem = 200;
+    qsizetype stem = std::min(name.size(), longestStem);
+    while (stem > 0 && stem < name.size() && (uchar(name[stem]) & 0xC0) == 0x80)
+        --stem;
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray temporary = name.left(stem) + '.';
+    for (int i = 0; i < 6; ++i)
+        temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return temporary;
+}
+
+// 0, or the error that stopped the bytes from being written whole.
+int writeAll(int fd, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
         written += n;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return 0;
+}
+
+// Writes through a temporary file in the destination's folder, written whole and synced, then
+// renamed over the name: the previous file stays whole until the new one is complete.
+QString writeAtomically(const QString& path, const QByteArray& bytes, NodeRule rule) {
+    Destination destination;
+    if (QString reason = findDestination(QFile::encodeName(path), rule, &destination);
+        !reason.isEmpty())
+        return reason;
+    const int folder = destination.folder.get();
+
+    QByteArray temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temporary = temporaryName(destination.name);
+        file.reset(::openat(folder, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.valid() && errno != EEXIST)
+            return reasonOf(errno);
+    }
+    if (!file.valid())
+        return reasonOf(EEXIST);
+
+    int error = writeAll(file.get(), bytes);
+    if (!error && destination.exists)
+        ::fchmod(file.get(), destination.mode); // a replaced document keeps its mode
+    if (!error && ::fdatasync(file.get()) != 0 && errno != EINVAL) // EINVAL: cannot be synced
+        error = errno;
+    if (const int closed = file.close(); !error)
+        error = closed;
+    QString reason = error ? reasonOf(error) : stillReplaceable(destination, rule);
+    if (reason.isEmpty() &&
+        ::renameat(folder, temporary.constData(), folder, destination.name.constData()) != 0)
+        reason = reasonOf(errno);
+    if (!reason.isEmpty())
+        ::unlinkat(folder, temporary.constData(), 0);
+    return reason;
+}
+
+} // namespace
+
+QString writeWhole(const QString& path, const QByteArray& bytes) {
+    return writeAtomically(path, bytes, NodeRule::RefuseOthers);
 }
 
 QString writeWholeThroughLink(const QString& path, const QByteArray& bytes) {
-    const QFileInfo entry(path);
-    if (entry.isSymLink()) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
         struct stat target {};
-        const QByteArray native = QFile::encodeName(path);
         if (::stat(native.constData(), &target) != 0 || !S_ISREG(target.st_mode))
-            QFile::remove(path); // the link itself, never what it leads to
+            ::unlink(native.constData()); // the link itself, never what it leads to
     }
-    // QSaveFile writes to the file a link leads to, and keeps the link.
-    return writeWhole(path, bytes);
+    // A link that still stands leads to a regular file, written in place and kept.
+    return writeAtomically(path, bytes, NodeRule::ReplaceOwnName);
 }
 
 std::variant<QByteArray, ReadFailure> readWhole(const QString& path, qint64 largestBytes) {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type is checked on
     // what was opened, not on the name, so nothing can be swapped in between.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return ReadFailure{QString::fromLocal8Bit(std::strerror(errno))};
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
+        return ReadFailure{reasonOf(errno)};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const bool folder = S_ISDIR(info.st_mode);
-        ::close(fd);
-        return ReadFailure{folder ? QStringLiteral("c'est un dossier")
-                                  : QStringLiteral("ce n'est pas un fichier ordinaire")};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return ReadFailure{file.errorString()};
-    }
-    if (info.st_size > largestBytes)
+    if (::fstat(fd.get(), &info) != 0)
+        return ReadFailure{reasonOf(errno)};
+    if (!S_ISREG(info.st_mode))
+        return ReadFailure{notRegularReason(info.st_mode)};
+    const auto tooLarge = [] {
         return ReadFailure{QStringLiteral("le document est trop volumineux")};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ReadFailure{file.errorString()};
+    };
+    if (info.st_size > largestBytes)
+        return tooLarge();
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    // One byte more than the size, to see the end in one pass; a file that grows meanwhile (or
+    // tells no size, as some system files) is read on in larger steps.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(qint64(filled) * 2, largestBytes + 1)));
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ReadFailure{reasonOf(errno)};
+        if (n == 0)
+            break;
+        filled += n;
+        if (filled > largestBytes)
+            return tooLarge();
+    }
+    bytes.truncate(filled);
     return bytes;
 }
 

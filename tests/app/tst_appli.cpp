@@ -379,6 +379,9 @@ void AppliTest::unwritableFoldersAreSaidAndLoseNothing() {
     app.Close();
     QVERIFY2(said.startsWith(QStringLiteral("Les préférences n'ont pas pu être enregistrées")),
              qPrintable(said));
+    // In French, though the tests run under the C locale.
+    QVERIFY2(said.endsWith(QStringLiteral(" : un élément du chemin n'est pas un dossier.")),
+             qPrintable(said));
     QCOMPARE(Window1::instance()->ListBox1()->rows()->count(), 1);
 }
 
@@ -390,6 +393,7 @@ void AppliTest::whatStandsInPlaceOfThePreferences_data() {
     QTest::newRow("a FIFO") << "fifo" << false << false;
     QTest::newRow("a link to /dev/zero") << "zero" << false << false;
     QTest::newRow("a link to nowhere") << "dangling" << false << false;
+    QTest::newRow("a link to a FIFO") << "fifo-link" << false << false;
 }
 
 void AppliTest::whatStandsInPlaceOfThePreferences() {
@@ -413,6 +417,9 @@ void AppliTest::whatStandsInPlaceOfThePreferences() {
         QVERIFY(QFile::link(target, path));
     } else if (kind == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"fifo-link") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        QVERIFY(QFile::link(target, path));
     } else if (kind == u"zero") {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else {
@@ -431,6 +438,12 @@ void AppliTest::whatStandsInPlaceOfThePreferences() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(PreferencesFile::read(file.readAll()).left, 90);
     QCOMPARE(QFileInfo(path).isFile(), true);
+    if (kind == u"fifo-link") {
+        // The link was replaced, never what it led to.
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
 }
 
 QTEST_MAIN(AppliTest)

@@ -1,5 +1,6 @@
 #include "documents/csv_export.h"
 #include "documents/document_dialogs.h"
+#include "file_nodes.h"
 #include "menus/Menu.h"
 #include "run_fixture.h"
 
@@ -60,6 +61,8 @@ private slots:
     void suggestedNameIsTheSaveCommandsWithCsv();
     void nothingToExport();
     void exportIntoAMissingFolderSaysWhy();
+    void whatAnExportReplaces_data();
+    void whatAnExportReplaces();
     void copiesRows_data();
     void copiesRows();
     void ctrlCInTheListCopiesIt();
@@ -194,6 +197,52 @@ void CsvExportTest::exportIntoAMissingFolderSaysWhy() {
     // A reason is given, not an empty one.
     QVERIFY(!messages[0].endsWith(QStringLiteral(" : .")));
     QVERIFY(!QFile::exists(savePath));
+}
+
+void CsvExportTest::whatAnExportReplaces_data() {
+    QTest::addColumn<QString>("target");  // a name laid out by FileNodes::layOut
+    QTest::addColumn<QString>("written"); // the name that gets the file; "" when refused
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
+    QTest::newRow("a link to a device") << "vers-appareil" << "" << notRegular;
+    QTest::newRow("a FIFO") << "tube" << "" << notRegular;
+    QTest::newRow("a folder") << "dossier" << "" << "c'est un dossier";
+    QTest::newRow("a link to a regular file") << "vers-document" << "document" << "";
+}
+
+void CsvExportTest::whatAnExportReplaces() {
+    QFETCH(QString, target);
+    QFETCH(QString, written);
+    QFETCH(QString, reason);
+    QString device;
+    FileNodes::layOut(dir->path(), &device);
+    if (QTest::currentTestFailed())
+        return;
+    if (target.contains(QStringLiteral("appareil")) && device.isEmpty())
+        QSKIP("root here may not make a device node, and the system's /dev/null is not risked");
+    const QStringList outside =
+        device.startsWith(dir->path()) || device.isEmpty() ? QStringList() : QStringList{device};
+    const QMap<QString, QString> before = FileNodes::snapshot(dir->path(), outside);
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    savePath = dir->filePath(target);
+    QStringList messages;
+    collectMessage(&messages);
+    triggerExport();
+    ModalAnswers::instance().clear(); // no message after an export that worked
+    QMap<QString, QString> after = FileNodes::snapshot(dir->path(), outside);
+    if (!reason.isEmpty()) {
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
+                                 .arg(target, reason)});
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(contentsOf(dir->filePath(written)), CsvExport::csvBytes(*f->w->ListBox1()->rows()));
+    after.remove(written);
+    QMap<QString, QString> expected = before;
+    expected.remove(written);
+    QCOMPARE(after, expected); // the link stays, nothing else is touched
 }
 
 void CsvExportTest::copiesRows_data() {

@@ -4,6 +4,7 @@
 #include "documents/document_commands.h"
 #include "documents/document_dialogs.h"
 #include "documents/printing.h"
+#include "file_nodes.h"
 #include "menus/Menu.h"
 #include "run_fixture.h"
 
@@ -85,6 +86,10 @@ private slots:
     void rowsAddedWhileTheDialogsAreOpenAreNotWritten();
     void failedSaveLeavesTheOldDocumentWhole();
     void saveIntoAMissingFolderSaysWhy();
+    void whatASaveReplaces_data();
+    void whatASaveReplaces();
+    void failedSavesSayWhy_data();
+    void failedSavesSayWhy();
     void opensADocument();
     void savedOpenedAndSavedAgainIsTheSame();
     void unreadableDocumentLeavesTheListAlone_data();
@@ -229,6 +234,8 @@ void DocumentCommandsTest::failedSaveLeavesTheOldDocumentWhole() {
     QVERIFY2(messages[0].startsWith(
                  QStringLiteral("Le document « liste » n'a pas pu être enregistré : ")),
              qPrintable(messages[0]));
+    QVERIFY2(messages[0].endsWith(QStringLiteral(" : le fichier a atteint la taille permise.")),
+             qPrintable(messages[0]));
     QCOMPARE(contentsOf(savePath), old);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("liste")});
     QVERIFY(f->rows().size() > 0);
@@ -244,6 +251,125 @@ void DocumentCommandsTest::saveIntoAMissingFolderSaysWhy() {
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(QStringLiteral("« liste »")));
     QVERIFY(!QFile::exists(savePath));
+}
+
+void DocumentCommandsTest::whatASaveReplaces_data() {
+    QTest::addColumn<QString>("target");  // a name laid out by FileNodes::layOut
+    QTest::addColumn<QString>("written"); // the name that gets the document; "" when refused
+    QTest::addColumn<QString>("reason");  // the reason the message gives when refused
+    const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
+    const QString folder = QStringLiteral("c'est un dossier");
+    QTest::newRow("a link to a device") << "vers-appareil" << "" << notRegular;
+    QTest::newRow("a device") << "appareil" << "" << notRegular;
+    QTest::newRow("a FIFO") << "tube" << "" << notRegular;
+    QTest::newRow("a link to a FIFO") << "vers-tube" << "" << notRegular;
+    QTest::newRow("a link to a link to a FIFO") << "chaine" << "" << notRegular;
+    QTest::newRow("a socket") << "prise" << "" << notRegular;
+    QTest::newRow("a folder") << "dossier" << "" << folder;
+    QTest::newRow("a link to a folder") << "vers-dossier" << "" << folder;
+    QTest::newRow("a regular file") << "document" << "document" << "";
+    QTest::newRow("a link to a regular file") << "vers-document" << "document" << "";
+    QTest::newRow("a dangling link") << "vers-nulle-part" << "absent" << "";
+    QTest::newRow("a new name") << "nouveau" << "nouveau" << "";
+    // The temporary file's name must fit beside it too.
+    const QString longest(255, u'n');
+    QTest::newRow("a new name of 255 bytes") << longest << longest << "";
+}
+
+void DocumentCommandsTest::whatASaveReplaces() {
+    QFETCH(QString, target);
+    QFETCH(QString, written);
+    QFETCH(QString, reason);
+    QString device;
+    FileNodes::layOut(dir->path(), &device);
+    if (QTest::currentTestFailed())
+        return;
+    if (target.contains(QStringLiteral("appareil")) && device.isEmpty())
+        QSKIP("root here may not make a device node, and the system's /dev/null is not risked");
+    savePath = target == u"appareil" ? device : dir->filePath(target);
+    const QStringList outside =
+        device.startsWith(dir->path()) || device.isEmpty() ? QStringList() : QStringList{device};
+    const QMap<QString, QString> before = FileNodes::snapshot(dir->path(), outside);
+    fillList(1);
+    QStringList messages;
+    answerPrompt(QStringLiteral("à travers"));
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    ModalAnswers::instance().clear(); // no message after a save that worked
+    QMap<QString, QString> after = FileNodes::snapshot(dir->path(), outside);
+    if (!reason.isEmpty()) {
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
+                                 .arg(QFileInfo(savePath).fileName(), reason)});
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(messages, QStringList());
+    // Only the written file changed: links, nodes and folders stand as they were, and no
+    // temporary file is left beside it.
+    const QString writtenPath = dir->filePath(written);
+    after.remove(written);
+    QMap<QString, QString> expected = before;
+    expected.remove(written);
+    QCOMPARE(after, expected);
+    const QByteArray bytes = contentsOf(writtenPath);
+    QVERIFY2(bytes.startsWith("Tableau de chronom\xc3\xa9trage") &&
+                 bytes.contains("\n\xc3\xa0 travers\n"),
+             bytes.constData());
+    // A replaced document keeps its mode; a new one gets the usual one.
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(writtenPath).constData(), &info), 0);
+    QVERIFY(S_ISREG(info.st_mode));
+    QCOMPARE(info.st_mode & 07777,
+             written == u"document" ? mode_t(0640) : FileNodes::newFileMode());
+}
+
+void DocumentCommandsTest::failedSavesSayWhy_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("permissions"); // fails through permission bits, which root passes
+    QTest::newRow("a missing folder")
+        << "absent/liste" << "le fichier ou le dossier n'existe pas" << false;
+    QTest::newRow("a file in place of a folder")
+        << "document/liste" << "un élément du chemin n'est pas un dossier" << false;
+    QTest::newRow("a name of 256 bytes") << QString(256, u'n') << "le nom est trop long" << false;
+    QTest::newRow("a name of 128 two-byte characters")
+        << QString(128, QChar(0x00e9)) << "le nom est trop long" << false;
+    QTest::newRow("a link to itself")
+        << "boucle" << "trop de liens symboliques dans le chemin" << false;
+    QTest::newRow("a read-only folder") << "lecture-seule/liste" << "l'accès est refusé" << true;
+    QTest::newRow("a read-only document") << "protege" << "l'accès est refusé" << true;
+}
+
+// Real failures, under the C locale the tests run in: the reasons are French all the same,
+// and nothing is left behind.
+void DocumentCommandsTest::failedSavesSayWhy() {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QFETCH(bool, permissions);
+    if (permissions && ::geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+    QString device;
+    FileNodes::layOut(dir->path(), &device);
+    if (QTest::currentTestFailed())
+        return;
+    const QString readOnlyFolder = dir->filePath(QStringLiteral("lecture-seule"));
+    const QString readOnlyDocument = dir->filePath(QStringLiteral("protege"));
+    QVERIFY(QDir().mkdir(readOnlyFolder));
+    QCOMPARE(::chmod(QFile::encodeName(readOnlyFolder).constData(), 0555), 0);
+    writeFile(readOnlyDocument, "gardé\n");
+    QCOMPARE(::chmod(QFile::encodeName(readOnlyDocument).constData(), 0444), 0);
+    const QMap<QString, QString> before = FileNodes::snapshot(dir->path());
+    savePath = dir->filePath(target);
+    fillList(1);
+    QStringList messages;
+    answerPrompt(QStringLiteral("c"));
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
+                             .arg(QFileInfo(savePath).fileName(), reason)});
+    QCOMPARE(FileNodes::snapshot(dir->path()), before);
 }
 
 void DocumentCommandsTest::opensADocument() {
@@ -284,7 +410,8 @@ void DocumentCommandsTest::savedOpenedAndSavedAgainIsTheSame() {
 void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "absent" << "";
+    QTest::newRow("missing") << "absent" << "le fichier ou le dossier n'existe pas";
+    QTest::newRow("a name of 256 bytes") << QString(256, u'n') << "le nom est trop long";
     QTest::newRow("a folder") << "dossier" << "c'est un dossier";
     // Neither may block the program or feed it without end.
     QTest::newRow("a FIFO") << "tube" << "ce n'est pas un fichier ordinaire";

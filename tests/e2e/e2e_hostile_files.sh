@@ -32,6 +32,14 @@ start_and_wait '^Vek Rovuzu$'; end_program "$pid"
 [ -f "$prefs" ] && [ ! -L "$prefs" ] || fail "$case: not replaced by a regular file"
 echo "ok: $case"
 
+case="a link to a FIFO as the preferences"; fresh
+mkdir -p "$work/dotfiles"; rm -f "$work/dotfiles/tube"; mkfifo "$work/dotfiles/tube"
+ln -s "$work/dotfiles/tube" "$prefs"
+start_and_wait '^Vek Rovuzu$'; end_program "$pid"
+[ -f "$prefs" ] && [ ! -L "$prefs" ] || fail "$case: the link was not replaced by a regular file"
+[ -p "$work/dotfiles/tube" ] || fail "$case: the FIFO the link led to was replaced"
+echo "ok: $case"
+
 case="a link to a regular file as the preferences"; fresh
 mkdir -p "$work/dotfiles"; printf '\00260\00270' > "$work/dotfiles/pref"
 ln -s "$work/dotfiles/pref" "$prefs"

@@ -25,6 +25,12 @@ public:
             m_poll.start();
     }
     bool pending() const { return !m_actions.empty(); }
+    // Drops the actions still waiting: one prepared for a dialog that, as it turned out, was
+    // rightly never shown.
+    void clear() {
+        m_actions.clear();
+        m_poll.stop();
+    }
 
 private:
     struct Pending {
