@@ -1,6 +1,7 @@
 #include "documents/document_files.h"
 
 #include "core/error_reasons.h"
+#include "documents/private_files.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -163,22 +164,6 @@ QByteArray temporaryName(const QByteArray& name) {
     return temporary;
 }
 
-// 0, or the error that stopped the bytes from being written whole.
-int writeAll(int fd, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return ENOSPC;
-        written += n;
-    }
-    return 0;
-}
-
 // Writes through a temporary file in the destination's folder, written whole and synced, then
 // renamed over the name: the previous file stays whole until the new one is complete.
 QString writeAtomically(const QString& path, const QByteArray& bytes, NodeRule rule) {
@@ -200,7 +185,7 @@ QString writeAtomically(const QString& path, const QByteArray& bytes, NodeRule r
     if (!file.valid())
         return reasonOf(EEXIST);
 
-    int error = writeAll(file.get(), bytes);
+    int error = PrivateFiles::writeAll(file.get(), bytes);
     if (!error && destination.exists)
         ::fchmod(file.get(), destination.mode); // a replaced document keeps its mode
     if (!error && ::fdatasync(file.get()) != 0 && errno != EINVAL) // EINVAL: cannot be synced

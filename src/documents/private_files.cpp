@@ -102,7 +102,7 @@ int writeAll(int fd, const QByteArray& bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return n < 0 ? errno : EIO;
+            return n < 0 ? errno : ENOSPC; // nothing taken: no room left
         data += n;
         left -= n;
     }

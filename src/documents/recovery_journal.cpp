@@ -1,5 +1,6 @@
 #include "documents/recovery_journal.h"
 
+#include "core/error_reasons.h"
 #include "documents/journal_lock.h"
 #include "documents/private_files.h"
 
@@ -117,40 +118,12 @@ private:
 
 namespace {
 
-// The cause of a failed file operation, as the user reads it.
+// The cause of a failed file operation, as the user reads it; a journal another program took
+// over is this program's own case.
 QString describeError(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("le disque est plein");
-    case EDQUOT:
-        return QStringLiteral("le quota d'espace disque est atteint");
-    case EFBIG:
-        return QStringLiteral("le fichier a atteint la taille permise");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("l'accès est refusé");
-    case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
-    case EISDIR:
-        return QStringLiteral("un dossier porte ce nom");
-    case EEXIST:
-        return QStringLiteral("un fichier porte ce nom");
-    case ENOTDIR:
-        return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case EBUSY:
-        return QStringLiteral("un autre Vek Rovuzu ouvert pour le même utilisateur s'en sert");
-    case EIO:
-        return QStringLiteral("erreur d'entrée-sortie sur le disque");
-    case ENAMETOOLONG:
-        return QStringLiteral("le nom est trop long");
-    case ELOOP:
-        return QStringLiteral("trop de liens symboliques dans le chemin");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("trop de fichiers sont ouverts");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return error == EBUSY
+               ? QStringLiteral("un autre Vek Rovuzu ouvert pour le même utilisateur s'en sert")
+               : ErrorReasons::describe(error);
 }
 
 // Row indexes as the journal writes them: decimal digits only. Anything else, or a value
