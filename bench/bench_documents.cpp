@@ -98,6 +98,7 @@ static void RecordRowWithJournal(benchmark::State& state) {
     RecoveryJournal journal(&model, folder().filePath(QStringLiteral("journal")));
     journal.start();
     for (auto _ : state) {
+        const RowListModel::ChangeGroup lap(&model); // as a lap: one record
         const int row = model.addRow(QStringLiteral("Temps intermédiaire  1:"));
         model.setCell(row, 1, QStringLiteral("0:00:12:34"));
     }
