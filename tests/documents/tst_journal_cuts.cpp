@@ -1,25 +1,13 @@
 #include "documents/recovery_journal.h"
+#include "journal_rows.h"
 #include "run_fixture.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
-namespace {
-using Rows = std::vector<RowListModel::Row>;
-
-Rows asRows(const RowStore& store) {
-    Rows rows;
-    for (int i = 0; i < store.size(); ++i)
-        rows.push_back(store.row(i));
-    return rows;
-}
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
+using JournalRows::asRows;
+using JournalRows::contentsOf;
+using JournalRows::Rows;
 
 // The journal of a real session, cut at every byte offset of its last changes the way a crash
 // or a power cut may leave it: each cut gives the list as it was before the change that was

@@ -1,5 +1,6 @@
 #include "documents/journal_lock.h"
 #include "documents/recovery_journal.h"
+#include "journal_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,9 @@
 
 namespace {
 
-using Rows = std::vector<RowListModel::Row>;
-
-Rows asRows(const RowStore& store) {
-    Rows rows;
-    for (int i = 0; i < store.size(); ++i)
-        rows.push_back(store.row(i));
-    return rows;
-}
+using JournalRows::asRows;
+using JournalRows::contentsOf;
+using JournalRows::Rows;
 
 std::optional<Rows> readRows(const QString& path) {
     const std::optional<RowStore> store = RecoveryJournal::read(path);
@@ -39,11 +35,6 @@ struct stat entryOf(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         info.st_mode = 0;
     return info;
-}
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
