@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -568,12 +569,19 @@ void RecoveryJournal::watchFolder() {
         m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_watch < 0)
             return; // the next change still finds out
+        // A removal of the folder comes as several events (each file, then the folder): the
+        // check waits until they have stopped for a moment, so that the journal is not put
+        // back into a folder still being removed (which would make the removal fail).
+        auto* settled = new QTimer(this);
+        settled->setSingleShot(true);
+        settled->setInterval(250);
+        connect(settled, &QTimer::timeout, this, &RecoveryJournal::rebuildWhenDisplaced);
         m_watchNotifier = new QSocketNotifier(m_watch, QSocketNotifier::Read, this);
-        connect(m_watchNotifier, &QSocketNotifier::activated, this, [this] {
+        connect(m_watchNotifier, &QSocketNotifier::activated, this, [this, settled] {
             alignas(inotify_event) char events[4096];
             while (::read(m_watch, events, sizeof events) > 0) {
             }
-            rebuildWhenDisplaced();
+            settled->start();
         });
     }
     const int descriptor = ::inotify_add_watch(
