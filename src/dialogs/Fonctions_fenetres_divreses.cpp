@@ -19,39 +19,6 @@ void setCommonParts(TwoButtonDialog* dialog, const QString& message, const QStri
     dialog->PushButton2()->setText(secondCaption);
 }
 
-// The text area lays a line out whole: a line of megabytes (the comment of a document made
-// elsewhere) would freeze the prompt. Such lines are broken every few thousand characters;
-// no character is lost.
-QString withLongLinesBroken(const QString& text) {
-    constexpr qsizetype longestLine = 4096;
-    qsizetype run = 0;
-    bool longLine = false;
-    for (const QChar c : text) {
-        run = (c == u'\n' || c == u'\r') ? 0 : run + 1;
-        if (run > longestLine) {
-            longLine = true;
-            break;
-        }
-    }
-    if (!longLine)
-        return text;
-    QString broken;
-    broken.reserve(text.size() + text.size() / longestLine + 1);
-    run = 0;
-    for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r') {
-            run = 0;
-        } else if (run == longestLine) {
-            broken += u'\n';
-            run = 0;
-        }
-        if (c != u'\n' && c != u'\r')
-            ++run;
-        broken += c;
-    }
-    return broken;
-}
-
 void setIconAndDefault(TwoButtonDialog* dialog, const QString& title, qint32 icon,
                        qint32 defaultSelector) {
     dialog->setWindowTitle(title);
@@ -66,14 +33,14 @@ QString Type_answer(const QString& message, const QString& proposedText,
                     qint32 icon, qint32 defaultSelector) {
     fenetre_answer* dialog = fenetre_answer::instance();
     setCommonParts(dialog, message, firstCaption, secondCaption);
-    dialog->EditField1()->setPlainText(withLongLinesBroken(proposedText));
+    dialog->propose(proposedText);
     setIconAndDefault(dialog, title, icon, defaultSelector);
     dialog->setEscapeAnswer(EscapeAnswer::FirstButton);
     dialog->prepareToAsk();
     // Text typed at once lands in the text area.
     dialog->EditField1()->setFocus(Qt::OtherFocusReason);
     dialog->exec();
-    return dialog->OK ? dialog->EditField1()->toPlainText() : QString();
+    return dialog->OK ? dialog->answer() : QString();
 }
 
 void type_message(const QString& message, const QString& firstCaption, const QString& secondCaption,

@@ -84,6 +84,37 @@ bool needsQuotes(const QString& text, QChar separator) {
     });
 }
 
+// A cell that a spreadsheet would run instead of showing it: a formula ("=", and "+", "-" or "@"
+// in some spreadsheets), or one behind a tab or a carriage return that a spreadsheet may drop
+// before reading it. A row of hyphens only, the list's separator, runs nothing and stays as it is.
+constexpr bool opensAFormula(char16_t first) {
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
+}
+
+bool spreadsheetWouldRun(QStringView cell) {
+    return !cell.isEmpty() && opensAFormula(cell.front().unicode()) &&
+           !std::all_of(cell.begin(), cell.end(), [](QChar c) { return c == u'-'; });
+}
+
+// The same on a cell's UTF-8 bytes: every character it looks for is ASCII.
+bool spreadsheetWouldRun(QByteArrayView cell) {
+    return !cell.isEmpty() && opensAFormula(char16_t(uchar(cell.front()))) &&
+           !std::all_of(cell.begin(), cell.end(), [](char c) { return c == '-'; });
+}
+
+// A leading apostrophe makes a spreadsheet take the cell as text (and shows in it). It goes
+// inside the quotes, where it is part of the cell: before them it would make the quotes part of
+// the text. Times are left as shown: a spreadsheet reads them as text already, and a late
+// countdown's "-0:00:00:30" keeps its look; only what else a time column holds (an edited cell,
+// a document made elsewhere) is marked.
+bool marksAsText(int column, const QString& cell) {
+    const bool time = column == 1   ? !CsvExport::secondsOfTimeCell(cell).isEmpty()
+                      : column == 2 ? !CsvExport::secondsOfDifferenceCell(cell).isEmpty()
+                                    : false;
+    return !time && spreadsheetWouldRun(cell);
+}
+
 QString quoted(QString text) {
     text.replace(u'"', QLatin1String("\"\""));
     return u'"' + text + u'"';
@@ -121,17 +152,21 @@ QString CsvExport::csvField(const QString& text, QChar separator) {
 
 namespace {
 // The same rules on a cell's UTF-8 bytes: every character they look for is ASCII.
-void appendCsvField(QByteArray& out, QByteArrayView cell, char separator) {
-    const bool quote = !cell.isEmpty() && (cell.front() == ' ' || cell.back() == ' ' ||
-                                           std::any_of(cell.begin(), cell.end(), [=](char c) {
-                                               return c == separator || c == '"' || c == '\r' ||
-                                                      c == '\n';
-                                           }));
+void appendCsvField(QByteArray& out, QByteArrayView cell, char separator, bool markAsText) {
+    const bool quote =
+        !cell.isEmpty() && (cell.front() == ' ' || cell.back() == ' ' ||
+                            std::any_of(cell.begin(), cell.end(), [=](char c) {
+                                return c == separator || c == '"' || c == '\r' || c == '\n';
+                            }));
     if (!quote) {
+        if (markAsText)
+            out += '\'';
         out += cell;
         return;
     }
     out += '"';
+    if (markAsText)
+        out += '\'';
     for (const char c : cell) {
         if (c == '"')
             out += '"';
@@ -155,13 +190,23 @@ QByteArray CsvExport::csvBytes(const RowListModel& rows) {
     // Straight from the list's own UTF-8 text: nothing converted but the time cells read.
     out.reserve(out.size() + rows.rows().textBytes() + qsizetype(rows.count()) * 24);
     for (int row = 0; row < rows.count(); ++row) {
-        for (int column = 0; column < RowListModel::columnCountValue; ++column) {
-            appendCsvField(out, rows.cellUtf8(row, column), separator);
-            out += separator;
-        }
-        out += secondsOfTimeCell(timeText(rows.cellUtf8(row, 1))).toLatin1();
+        const QByteArrayView label = rows.cellUtf8(row, 0);
+        const QByteArrayView time = rows.cellUtf8(row, 1);
+        const QByteArrayView difference = rows.cellUtf8(row, 2);
+        const QByteArray timeSeconds = secondsOfTimeCell(timeText(time)).toLatin1();
+        const QByteArray differenceSeconds =
+            secondsOfDifferenceCell(timeText(difference)).toLatin1();
+        // As marksAsText() rules, on the seconds already read.
+        appendCsvField(out, label, separator, spreadsheetWouldRun(label));
         out += separator;
-        out += secondsOfDifferenceCell(timeText(rows.cellUtf8(row, 2))).toLatin1();
+        appendCsvField(out, time, separator, timeSeconds.isEmpty() && spreadsheetWouldRun(time));
+        out += separator;
+        appendCsvField(out, difference, separator,
+                       differenceSeconds.isEmpty() && spreadsheetWouldRun(difference));
+        out += separator;
+        out += timeSeconds;
+        out += separator;
+        out += differenceSeconds;
         out += "\r\n";
     }
     return out;
@@ -175,7 +220,9 @@ QString CsvExport::tabSeparatedText(const RowListModel& rows, const QList<int>& 
                 text += u'\t';
             // Tabs and line breaks inside a cell are quoted so it stays one cell when pasted;
             // blanks at its ends are not, as they cannot split it.
-            const QString cell = rows.cell(row, column);
+            QString cell = rows.cell(row, column);
+            if (marksAsText(column, cell))
+                cell.prepend(u'\'');
             const bool split = std::any_of(cell.begin(), cell.end(), [](QChar c) {
                 return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
             });
@@ -191,7 +238,10 @@ QString CsvExport::htmlTable(const RowListModel& rows, const QList<int>& indices
     for (int row : indices) {
         html += QLatin1String("<tr>");
         for (int column = 0; column < RowListModel::columnCountValue; ++column) {
-            QString cell = rows.cell(row, column).toHtmlEscaped();
+            QString cell = rows.cell(row, column);
+            if (marksAsText(column, cell))
+                cell.prepend(u'\'');
+            cell = cell.toHtmlEscaped();
             cell.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
             cell.replace(u'\r', QLatin1String("<br>"));
             cell.replace(u'\n', QLatin1String("<br>"));

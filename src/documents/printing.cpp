@@ -1,6 +1,7 @@
 #include "documents/printing.h"
 
 #include "core/Variables_globales.h"
+#include "core/long_lines.h"
 #include "core/row_list_model.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
 #include "dialogs/fenetre_answer.h"
@@ -14,7 +15,6 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -174,7 +174,9 @@ void PainterGraphics::drawTextBlock(int x, int y, int width, int maxHeight, cons
     block.documentLayout()->setPaintDevice(m_painter.device());
     block.setDocumentMargin(0);
     block.setDefaultFont(font);
-    block.setPlainText(text);
+    // A line of megabytes would be laid out whole; broken every few thousand characters it
+    // prints the same, as the box shows far fewer.
+    block.setPlainText(LongLines::broken(text).text);
     block.setTextWidth(width);
     m_painter.save();
     m_painter.translate(x, y);
@@ -223,8 +225,8 @@ bool Window1::_menfichierImprimer_Action() {
         return false;
     }
     PainterGraphics graphics(painter, printer);
-    Module_impression::printList(page, fenetre_answer::instance()->EditField1()->toPlainText(),
-                                 *m_ListBox1->rows(), graphics);
+    Module_impression::printList(page, fenetre_answer::instance()->answer(), *m_ListBox1->rows(),
+                                 graphics);
     painter.end();
     return false;
 }

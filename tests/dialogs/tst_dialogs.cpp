@@ -7,10 +7,12 @@
 #include "dialogs/fenetre_message.h"
 #include "ui_test_support.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 using namespace Fonctions_fenetres_divreses;
 namespace V = Variables_globales;
@@ -35,6 +37,36 @@ void answer(int button, const QString& typed = QString(), bool type = false) {
                           Qt::LeftButton);
     });
 }
+
+// Keys as a person presses them: to the widget that has the focus. A key is a Qt::Key with
+// its modifiers or-ed in.
+void press(const QList<int>& keys) {
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+}
+
+// From the text area of the comment prompt, Tab twice reaches "Continuer" and Space presses it.
+void continueFromTheTextArea() {
+    QCOMPARE(QApplication::focusWidget(), fenetre_answer::instance()->EditField1());
+    press({Qt::Key_Tab, Qt::Key_Tab});
+    QCOMPARE(QApplication::focusWidget(), fenetre_answer::instance()->PushButton2());
+    press({Qt::Key_Space});
+}
+
+QString repeated(char16_t c, qsizetype count) {
+    return QString(count, QChar(c));
+}
+
+const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 code units
+const QString flag =
+    QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"); // one grapheme, four units
+
+// A line of 4,096 "a", one of 4,096 "b" and one of 100 "c" as the prompt shows a line of
+// 8,292 characters, between two short lines.
+QString longLineBetween(const QString& a, const QString& b, const QString& c) {
+    return QStringLiteral("début\n") + a + b + c + QStringLiteral("\nfin");
+}
 } // namespace
 
 class DialogsTest : public QObject {
@@ -52,6 +84,10 @@ private slots:
     void escapeGivesTheAnswerSetForTheQuestion_data();
     void escapeGivesTheAnswerSetForTheQuestion();
     void promptTakesTheKeyboard();
+    void promptGivesBackTheProposedText_data();
+    void promptGivesBackTheProposedText();
+    void promptKeepsEditsWithoutTheBreaksMadeForTheEye_data();
+    void promptKeepsEditsWithoutTheBreaksMadeForTheEye();
     void promptShowsItsArgumentsAndKeepsItsInstance();
     void questionSetsOk_data();
     void questionSetsOk();
@@ -167,6 +203,156 @@ void DialogsTest::promptTakesTheKeyboard() {
     fenetre_answer* dialog = fenetre_answer::instance();
     QCOMPARE(focusSeen, (QList<QWidget*>{dialog->EditField1(), dialog->PushButton1(),
                                          dialog->PushButton2(), dialog->EditField1()}));
+}
+
+void DialogsTest::promptGivesBackTheProposedText_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<int>("shownLines");
+    const QString tail = repeated(u'b', 2004);
+    QTest::newRow("emoji across the 4,096th unit") << repeated(u'a', 4095) + emoji + tail << 2;
+    QTest::newRow("emojis on every unit") << emoji.repeated(5000) << 3;
+    QTest::newRow("flag across the 4,096th unit") << repeated(u'a', 4094) + flag + tail << 2;
+    QTest::newRow("accent across the 4,096th unit")
+        << repeated(u'a', 4095) + QStringLiteral("e\u0301") + tail << 2;
+    QTest::newRow("a run of accents longer than a line")
+        << QStringLiteral("e") + QString(9000, QChar(0x0301)) << 3;
+    QTest::newRow("exactly 4,096 units") << repeated(u'a', 4096) + QStringLiteral("\n") << 2;
+    QTest::newRow("4,097 units") << repeated(u'a', 4097) << 2;
+    QTest::newRow("line ends of every kind around long lines")
+        << repeated(u'a', 5000) + QStringLiteral("\r\n") + repeated(u'b', 5000) +
+               QStringLiteral("\r") + repeated(u'c', 5000) + QStringLiteral("\n\r\n")
+        << 8;
+    QTest::newRow("an opened document's comment") << QStringLiteral("une ligne\rdeux\r") << 3;
+    QTest::newRow("no-break space, line separator")
+        << QStringLiteral("a\u00A0b\u2028c\u2029d") << 2;
+    QTest::newRow("empty") << QString() << 1;
+}
+
+// Confirmed untouched, the prompt gives back the text proposed, whatever the text area made of
+// it to show it; and what it shows of a long line is every character, none cut in two.
+void DialogsTest::promptGivesBackTheProposedText() {
+    QFETCH(QString, proposed);
+    QFETCH(int, shownLines);
+    QStringList shown;
+    whenModalShown([&shown](QWidget* modal) {
+        QTRY_COMPARE(QApplication::focusWidget(), fenetre_answer::instance()->EditField1());
+        const QTextDocument* document = fenetre_answer::instance()->EditField1()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            shown << block.text();
+        continueFromTheTextArea();
+        QVERIFY(!modal->isVisible());
+    });
+    const QString result = Type_answer(prompt, proposed, QStringLiteral("Annuler"),
+                                       QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, proposed);
+    QCOMPARE(V::Commentaire_encours, proposed);
+    QCOMPARE(fenetre_answer::instance()->answer(), proposed);
+
+    QCOMPARE(shown.size(), shownLines);
+    QString characters = proposed;
+    characters.remove(u'\r').remove(u'\n').remove(QChar::ParagraphSeparator);
+    QCOMPARE(shown.join(QString()), characters);
+    for (const QString& line : shown) {
+        QVERIFY2(line.size() <= 4096, qPrintable(QString::number(line.size())));
+        QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
+        QVERIFY(line.isEmpty() || !line.back().isHighSurrogate());
+        // A grapheme is cut only where it is longer than a line could show.
+        if (line.size() < 4000)
+            continue;
+        QVERIFY(!line.endsWith(flag.left(2)));
+        QVERIFY2(!line.endsWith(u'e') || proposed.count(QChar(0x0301)) > 100, "accent cut off");
+    }
+}
+
+void DialogsTest::promptKeepsEditsWithoutTheBreaksMadeForTheEye_data() {
+    // The proposed text is longLineBetween(a × 4,096, b × 4,096, c × 100), shown in five lines:
+    // "début", the a's, the b's, the c's, "fin". The caret is put at (line, position), with a
+    // selection from (anchorLine, anchorPosition) when anchorLine is not -1; then the keys.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("anchorLine");
+    QTest::addColumn<int>("anchorPosition");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("expected");
+    const QString a = repeated(u'a', 4096);
+    const QString b = repeated(u'b', 4096);
+    const QString c = repeated(u'c', 100);
+    QTest::newRow("typed into a line shown broken")
+        << 2 << 0 << -1 << 0 << QList<int>{Qt::Key_X}
+        << longLineBetween(a + QStringLiteral("x"), b, c);
+    QTest::newRow("Return inside a line shown broken")
+        << 2 << 10 << -1 << 0 << QList<int>{Qt::Key_Return}
+        << longLineBetween(a, b.left(10) + u'\n' + b.mid(10), c);
+    QTest::newRow("Return at the end of a part")
+        << 1 << 4096 << -1 << 0 << QList<int>{Qt::Key_Return} << longLineBetween(a + u'\n', b, c);
+    QTest::newRow("Return twice at the start of a part")
+        << 3 << 0 << -1 << 0 << QList<int>{Qt::Key_Return, Qt::Key_Return}
+        << longLineBetween(a, b + QStringLiteral("\n\n"), c);
+    QTest::newRow("Shift+Return inside a part")
+        << 2 << 10 << -1 << 0 << QList<int>{(Qt::Key_Return | Qt::ShiftModifier).toCombined()}
+        << longLineBetween(a, b.left(10) + u'\n' + b.mid(10), c);
+    QTest::newRow("Backspace on a break made for the eye")
+        << 2 << 0 << -1 << 0 << QList<int>{Qt::Key_Backspace} << longLineBetween(a, b, c);
+    QTest::newRow("Delete on a break made for the eye")
+        << 1 << 4096 << -1 << 0 << QList<int>{Qt::Key_Delete} << longLineBetween(a, b, c);
+    QTest::newRow("Backspace on a line break of the text")
+        << 1 << 0 << -1 << 0 << QList<int>{Qt::Key_Backspace}
+        << QStringLiteral("début") + a + b + c + QStringLiteral("\nfin");
+    QTest::newRow("Delete on a line break of the text")
+        << 3 << 100 << -1 << 0 << QList<int>{Qt::Key_Delete}
+        << QStringLiteral("début\n") + a + b + c + QStringLiteral("fin");
+    QTest::newRow("a selection across a break made for the eye, typed over")
+        << 2 << 6 << 1 << 4090 << QList<int>{Qt::Key_Z}
+        << longLineBetween(a.left(4090) + QStringLiteral("z"), b.mid(6), c);
+    QTest::newRow("a selection across a line break of the text, typed over")
+        << 1 << 3 << 0 << 2 << QList<int>{Qt::Key_Z}
+        << QStringLiteral("déz") + a.mid(3) + b + c + QStringLiteral("\nfin");
+    QTest::newRow("lines pasted into a line shown broken")
+        << 2 << 5 << -1 << 0 << QList<int>{(Qt::Key_V | Qt::ControlModifier).toCombined()}
+        << longLineBetween(a, b.left(5) + QStringLiteral("un\ndeux\ntrois") + b.mid(5), c);
+    QTest::newRow("Return, then undone")
+        << 2 << 10 << -1 << 0
+        << QList<int>{Qt::Key_Return, (Qt::Key_Z | Qt::ControlModifier).toCombined()}
+        << longLineBetween(a, b, c);
+    QTest::newRow("everything replaced")
+        << 4 << 3 << 0 << 0 << QList<int>{Qt::Key_N, Qt::Key_Return, Qt::Key_O}
+        << QStringLiteral("n\no");
+}
+
+// What the user edits is what the prompt gives back, and the breaks that only show a long line
+// in parts are never part of it.
+void DialogsTest::promptKeepsEditsWithoutTheBreaksMadeForTheEye() {
+    QFETCH(int, line);
+    QFETCH(int, position);
+    QFETCH(int, anchorLine);
+    QFETCH(int, anchorPosition);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, expected);
+    QGuiApplication::clipboard()->setText(QStringLiteral("un\ndeux\ntrois"));
+    const QString proposed =
+        longLineBetween(repeated(u'a', 4096), repeated(u'b', 4096), repeated(u'c', 100));
+    whenModalShown([=](QWidget*) {
+        QPlainTextEdit* area = fenetre_answer::instance()->EditField1();
+        QTRY_COMPARE(QApplication::focusWidget(), area);
+        QCOMPARE(area->document()->blockCount(), 5);
+        QTextCursor cursor(area->document());
+        if (anchorLine >= 0)
+            cursor.setPosition(area->document()->findBlockByNumber(anchorLine).position() +
+                               anchorPosition);
+        cursor.setPosition(area->document()->findBlockByNumber(line).position() + position,
+                           anchorLine >= 0 ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        area->setTextCursor(cursor);
+        press(keys);
+        continueFromTheTextArea();
+    });
+    const QString result = Type_answer(prompt, proposed, QStringLiteral("Annuler"),
+                                       QStringLiteral("Continuer"), QString(), 1, 0);
+    // Compared in pieces: QCOMPARE on two 8,000-character texts prints nothing readable.
+    QCOMPARE(result.size(), expected.size());
+    QCOMPARE(result.count(u'\n'), expected.count(u'\n'));
+    QVERIFY(result == expected);
+    QCOMPARE(V::Commentaire_encours.size(), expected.size());
+    QVERIFY(V::Commentaire_encours == expected);
 }
 
 void DialogsTest::promptShowsItsArgumentsAndKeepsItsInstance() {

@@ -57,6 +57,8 @@ private slots:
     void exportsTheListForASpreadsheet();
     void timesInSeconds_data();
     void timesInSeconds();
+    void cellsASpreadsheetWouldRunAreText_data();
+    void cellsASpreadsheetWouldRunAreText();
     void menuItemFollowsSaving();
     void suggestedNameIsTheSaveCommandsWithCsv();
     void nothingToExport();
@@ -148,6 +150,121 @@ void CsvExportTest::timesInSeconds() {
     QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+") + cell), QString());
     QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+   ") + cell), QString());
     QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("-  ") + cell), QString());
+}
+
+void CsvExportTest::cellsASpreadsheetWouldRunAreText_data() {
+    // A cell put in one column of the row {"Tour", "0:00:01:00", "+  0:00:01:00"}; what the CSV
+    // file, the clipboard's text and its HTML table hold in its place.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QByteArray>("seconds");
+    const QByteArray bothSeconds = "1,00;1,00";
+    QTest::newRow("formula") << 0 << "=1+1" << QByteArray("'=1+1") << "'=1+1"
+                             << "'=1+1" << bothSeconds;
+    QTest::newRow("plus") << 0 << "+1+1" << QByteArray("'+1+1") << "'+1+1"
+                          << "'+1+1" << bothSeconds;
+    QTest::newRow("minus") << 0 << "-1+1" << QByteArray("'-1+1") << "'-1+1"
+                           << "'-1+1" << bothSeconds;
+    QTest::newRow("at, with the separator: quoted around the apostrophe")
+        << 0 << "@SUM(1;1)" << QByteArray("\"'@SUM(1;1)\"") << "'@SUM(1;1)"
+        << "'@SUM(1;1)" << bothSeconds;
+    QTest::newRow("link with quotes")
+        << 0 << "=HYPERLINK(\"http://example.invalid\";\"clic\")"
+        << QByteArray("\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"clic\"\")\"")
+        << "\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"clic\"\")\""
+        << "'=HYPERLINK(&quot;http://example.invalid&quot;;&quot;clic&quot;)" << bothSeconds;
+    QTest::newRow("tab first") << 0 << "\t=1+1" << QByteArray("'\t=1+1") << "\"'\t=1+1\""
+                               << "'\t=1+1" << bothSeconds;
+    QTest::newRow("carriage return first")
+        << 0 << "\r=1+1" << QByteArray("\"'\r=1+1\"") << "\"'\r=1+1\""
+        << "'<br>=1+1" << bothSeconds;
+    QTest::newRow("equals sign alone") << 0 << "=" << QByteArray("'=") << "'="
+                                       << "'=" << bothSeconds;
+    QTest::newRow("negative number") << 0 << "-5" << QByteArray("'-5") << "'-5"
+                                     << "'-5" << bothSeconds;
+    QTest::newRow("hyphens then more") << 0 << "--x" << QByteArray("'--x") << "'--x"
+                                       << "'--x" << bothSeconds;
+    QTest::newRow("difference as a label")
+        << 0 << "+  0:00:05:67" << QByteArray("'+  0:00:05:67") << "'+  0:00:05:67"
+        << "'+  0:00:05:67" << bothSeconds;
+    QTest::newRow("late time as a label")
+        << 0 << "-0:00:00:30" << QByteArray("'-0:00:00:30") << "'-0:00:00:30"
+        << "'-0:00:00:30" << bothSeconds;
+    // Left as they are.
+    QTest::newRow("separator row") << 0 << separatorRow << separatorRow.toUtf8() << separatorRow
+                                   << separatorRow << bothSeconds;
+    QTest::newRow("one hyphen") << 0 << "-" << QByteArray("-") << "-"
+                                << "-" << bothSeconds;
+    QTest::newRow("blank before the formula") << 0 << " =1+1" << QByteArray("\" =1+1\"") << " =1+1"
+                                              << " =1+1" << bothSeconds;
+    QTest::newRow("line feed first") << 0 << "\n=1+1" << QByteArray("\"\n=1+1\"") << "\"\n=1+1\""
+                                     << "<br>=1+1" << bothSeconds;
+    QTest::newRow("apostrophe already") << 0 << "'=1+1" << QByteArray("'=1+1") << "'=1+1"
+                                        << "'=1+1" << bothSeconds;
+    QTest::newRow("equals sign later") << 0 << "a=1+1" << QByteArray("a=1+1") << "a=1+1"
+                                       << "a=1+1" << bothSeconds;
+    QTest::newRow("empty") << 0 << "" << QByteArray("") << ""
+                           << "" << bothSeconds;
+    // The time columns keep their times as shown, and mark anything else that would run.
+    QTest::newRow("late time") << 1 << "-0:00:00:30" << QByteArray("-0:00:00:30") << "-0:00:00:30"
+                               << "-0:00:00:30" << QByteArray("-0,30;1,00");
+    QTest::newRow("late difference")
+        << 2 << "+  -0:00:00:30" << QByteArray("+  -0:00:00:30") << "+  -0:00:00:30"
+        << "+  -0:00:00:30" << QByteArray("1,00;-0,30");
+    QTest::newRow("formula as a time") << 1 << "=2+2" << QByteArray("'=2+2") << "'=2+2"
+                                       << "'=2+2" << QByteArray(";1,00");
+    QTest::newRow("formula as a difference") << 2 << "=3+3" << QByteArray("'=3+3") << "'=3+3"
+                                             << "'=3+3" << QByteArray("1,00;");
+    QTest::newRow("difference in the time column")
+        << 1 << "+  0:00:05:67" << QByteArray("'+  0:00:05:67") << "'+  0:00:05:67"
+        << "'+  0:00:05:67" << QByteArray(";1,00");
+    QTest::newRow("time in the difference column")
+        << 2 << "-0:00:00:30" << QByteArray("'-0:00:00:30") << "'-0:00:00:30"
+        << "'-0:00:00:30" << QByteArray("1,00;");
+    QTest::newRow("text in the time column") << 1 << "fin" << QByteArray("fin") << "fin"
+                                             << "fin" << QByteArray(";1,00");
+}
+
+void CsvExportTest::cellsASpreadsheetWouldRunAreText() {
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QByteArray, seconds);
+    RowListModel::Row row{"Tour", "0:00:01:00", "+  0:00:01:00"};
+    row[size_t(column)] = cell;
+    ListBox* list = f->w->ListBox1();
+    list->rows()->replaceAllRows({row});
+
+    triggerExport();
+    QList<QByteArray> csvFields{"Tour", "0:00:01:00", "+  0:00:01:00"};
+    csvFields[column] = csv;
+    const QByteArray header = "\xEF\xBB\xBF"
+                              "Libell\xC3\xA9;Temps;\xC3\x89"
+                              "cart;Temps (s);\xC3\x89"
+                              "cart (s)\r\n";
+    QCOMPARE(contentsOf(savePath), header + csvFields.join(';') + ';' + seconds + "\r\n");
+
+    list->setFocus();
+    QApplication::setActiveWindow(f->w);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QGuiApplication::clipboard()->clear();
+    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QStringList textFields{"Tour", "0:00:01:00", "+  0:00:01:00"};
+    textFields[column] = text;
+    QCOMPARE(data->text(), textFields.join(u'\t') + u'\n');
+    QStringList htmlFields = textFields;
+    htmlFields[column] = html;
+    const QString cellStart = QStringLiteral("<td style=\"white-space:pre\">");
+    const QString htmlRow =
+        "<tr>" + cellStart + htmlFields.join("</td>" + cellStart) + "</td></tr>";
+    QVERIFY2(data->html().contains("<table>" + htmlRow + "</table>"), qPrintable(data->html()));
 }
 
 void CsvExportTest::menuItemFollowsSaving() {

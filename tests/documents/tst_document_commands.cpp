@@ -92,6 +92,7 @@ private slots:
     void failedSavesSayWhy();
     void opensADocument();
     void savedOpenedAndSavedAgainIsTheSame();
+    void aLongCommentLineComesBackWhole();
     void unreadableDocumentLeavesTheListAlone_data();
     void unreadableDocumentLeavesTheListAlone();
     void quitting_data();
@@ -405,6 +406,45 @@ void DocumentCommandsTest::savedOpenedAndSavedAgainIsTheSame() {
     const auto afterHeader = [](const QByteArray& bytes) { return bytes.mid(bytes.indexOf('\n')); };
     QCOMPARE(afterHeader(second), afterHeader(first));
     QVERIFY(first.contains("\nCourse du dimanche\nen deux lignes\n---"));
+}
+
+void DocumentCommandsTest::aLongCommentLineComesBackWhole() {
+    // A comment line of 6,100 UTF-16 code units with an emoji (two of them) on the 4,096th and
+    // 4,097th, where the comment prompt shows the line broken; a second line after it.
+    const QByteArray emoji = "\xF0\x9F\x8F\x81";
+    const QByteArray longLine = QByteArray(4095, 'a') + emoji + QByteArray(2003, 'b');
+    QCOMPARE(QString::fromUtf8(longLine).size(), 6100);
+    const QDateTime moment = f->sources->wallClock();
+    // Written as a save at this moment writes it, so that the save gives back the same bytes.
+    const QString header = RovuzuDocument::headerLine(WallClock::shortDateText(moment),
+                                                      WallClock::shortTimeText(moment));
+    const QByteArray document = header.toUtf8() + "\n" + QByteArray(61, '-') + "\n" + longLine +
+                                "\nsuite " + emoji + "\n" + QByteArray(62, '-') +
+                                "\nTour 1\t0:00:01:00\t\nTour 2\t0:00:02:00\t+  0:00:01:00\n";
+    const QString opened = dir->filePath(QStringLiteral("ouverte"));
+    writeFile(opened, document);
+    DocumentDialogs::setOpenProvider([opened] { return opened; });
+    f->w->_menfichierMenuouvrir_Action();
+    QCOMPARE(f->rows().size(), 2);
+
+    // "Continuer" from the keyboard, the text left as it is shown.
+    int shownLines = 0;
+    whenModalShown([&shownLines](QWidget* modal) {
+        auto* prompt = qobject_cast<fenetre_answer*>(modal);
+        QVERIFY(prompt);
+        QTRY_COMPARE(QApplication::focusWidget(), prompt->EditField1());
+        shownLines = prompt->EditField1()->document()->blockCount();
+        for (int key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space})
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(!prompt->isVisible());
+    });
+    f->w->_FileSauver_Action();
+    QVERIFY(!ModalAnswers::instance().pending());
+    // The long line was shown in two parts, and is saved in one.
+    QCOMPARE(shownLines, 4);
+    const QByteArray saved = contentsOf(savePath);
+    QCOMPARE(saved.size(), document.size());
+    QVERIFY(saved == document);
 }
 
 void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone_data() {

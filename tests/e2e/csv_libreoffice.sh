@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Exports a list with awkward labels to CSV, has LibreOffice Calc (headless) read it the way a
-# French spreadsheet opens it (";" separated, '"' quoted, UTF-8) and checks the cells it got.
+# Exports a list with awkward and hostile labels to CSV and copies it as an HTML table, has
+# LibreOffice Calc (headless) read both the way a French spreadsheet opens them and checks the
+# cells it got: labels whole, nothing run as a formula, seconds as numbers.
 #   csv_libreoffice.sh DRIVER
 set -euo pipefail
 driver=$1
@@ -14,9 +15,17 @@ trap 'rm -rf "$work"' EXIT
 # A profile of its own, so neither the user's settings nor a running LibreOffice interfere.
 export HOME=$work/home
 mkdir -p "$HOME"
-"$driver" "$work/liste.csv"
+"$driver" "$work/liste.csv" "$work/copie.html"
 # CSV filter options: separator 59 (;), text delimiter 34 ("), character set 76 (UTF-8),
-# first line 1, no column formats, language French (1036) as a French spreadsheet reads numbers.
+# first line 1, no column formats, language French (1036) as a French spreadsheet reads numbers,
+# quoted fields not forced to text (false), special numbers detected (true, as when the token is
+# left out), two export-only tokens, spaces not trimmed (false), an export-only token, and
+# formulas evaluated (true): a cell starting with "=" is run, as a spreadsheet opening a
+# document does by default.
 soffice --headless --norestore -env:UserInstallation=file://"$HOME"/lo \
-    --infilter="CSV:59,34,76,1,,1036" --convert-to ods --outdir "$work" "$work/liste.csv"
-python3 "$here/read_ods_cells.py" "$work/liste.ods"
+    --infilter="CSV:59,34,76,1,,1036,false,true,,,false,,true" \
+    --convert-to ods --outdir "$work" "$work/liste.csv"
+# The clipboard's HTML, read as a paste into Calc reads it.
+soffice --headless --norestore -env:UserInstallation=file://"$HOME"/lo \
+    --infilter="HTML (StarCalc)" --convert-to ods --outdir "$work" "$work/copie.html"
+python3 "$here/read_ods_cells.py" "$work/liste.ods" "$work/copie.ods"

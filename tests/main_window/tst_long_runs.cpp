@@ -6,12 +6,13 @@
 #include "main_window/run_ticker.h"
 #include "run_fixture.h"
 
+#include <QAbstractItemDelegate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStyleOptionViewItem>
-#include <QAbstractItemDelegate>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -184,6 +185,20 @@ private slots:
         const QByteArray bytes = back.readAll();
         QCOMPARE(bytes.count('x'), length);
         QVERIFY(bytes.endsWith("Tour\t0:00:01:00\t\n"));
+
+        // Printed too: the comment box lays out no more of the line than it can show.
+        const QString pdf = dir.filePath(QStringLiteral("longue.pdf"));
+        DocumentDialogs::setPrintProvider([pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        whenModalShown(
+            [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); },
+            60000);
+        f->w->_menfichierImprimer_Action();
+        QCOMPARE(Variables_globales::Commentaire_encours.size(), length + 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void memoryStaysFlatOverADayOfTicks() {
