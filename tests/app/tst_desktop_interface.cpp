@@ -69,6 +69,13 @@ QString distinctToken(int number, qsizetype bytes = ActivationToken::maximumByte
     return token;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's quarantine holds freed memory: there the figures are only printed.
+constexpr bool memoryIsBounded = false;
+#else
+constexpr bool memoryIsBounded = true;
+#endif
+
 long residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -320,7 +327,8 @@ private slots:
               "%ld kB before, %ld kB after (%+ld kB)",
               presentedBefore, presentedAfter, presentedAfter - presentedBefore);
         QVERIFY(presentedBefore > 0);
-        QVERIFY2(presentedAfter - presentedBefore < 2048, "the tokens are kept");
+        QVERIFY2(!memoryIsBounded || presentedAfter - presentedBefore < 2048,
+                 "the tokens are kept");
 
         RunFixture f;
         RegisteredInterface desktop;
@@ -338,7 +346,7 @@ private slots:
         qInfo("Resident memory over 1,000 Activate calls with distinct 4 KiB tokens: "
               "%ld kB before, %ld kB after (%+ld kB)",
               before, after, after - before);
-        QVERIFY2(after - before < 2048, "the tokens are kept");
+        QVERIFY2(!memoryIsBounded || after - before < 2048, "the tokens are kept");
     }
 
     // 64 MiB in one call: more than libdbus holds before it stops reading the connection
