@@ -8,9 +8,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusUnixFileDescriptor>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace V = Variables_globales;
 
@@ -347,6 +352,71 @@ private slots:
               "%ld kB before, %ld kB after (%+ld kB)",
               before, after, after - before);
         QVERIFY2(!memoryIsBounded || after - before < 2048, "the tokens are kept");
+    }
+
+    void answersAfterCallsPiledUpWhileBusy_data() {
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<qsizetype>("tokenBytes");
+        QTest::addColumn<int>("descriptors");
+        QTest::addColumn<QString>("answer");
+        // Refused, but held until the main thread gets to them: 80 MiB in all.
+        QTest::newRow("tokens of 1 MiB") << 80 << qsizetype(1024 * 1024) << 0 << invalidArgs;
+        // Taken (an unknown key is ignored): 4,320 descriptors in all.
+        QTest::newRow("descriptors") << 270 << qsizetype(0) << 16 << QString();
+    }
+
+    // Calls that pile up while the main thread is busy (a long print, a large document being
+    // opened): more than libdbus holds before it stops reading, in bytes (63 MiB) or in file
+    // descriptors (4,096). All are answered once the main thread is free, and so is the next.
+    void answersAfterCallsPiledUpWhileBusy() {
+        QFETCH(int, calls);
+        QFETCH(qsizetype, tokenBytes);
+        QFETCH(int, descriptors);
+        QFETCH(QString, answer);
+        if (descriptors > 0) {
+            // The calls' descriptors are held twice over (libdbus's and Qt's) at the worst.
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            if (limit.rlim_cur < rlim_t(3 * calls * descriptors))
+                QSKIP("too few file descriptors allowed to hold 4,096 of them back");
+        }
+        RunFixture f;
+        RegisteredInterface desktop;
+        QuietRaises quiet;
+        const QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+        const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QList<QDBusPendingCall> pending;
+        for (int i = 0; i < calls; ++i) {
+            QVariantMap data;
+            if (tokenBytes > 0)
+                data.insert(QStringLiteral("activation-token"), distinctToken(i, tokenBytes));
+            for (int d = 0; d < descriptors; ++d)
+                data.insert(QStringLiteral("fd-%1").arg(d),
+                            QVariant::fromValue(QDBusUnixFileDescriptor(devNull)));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                ApplicationInterface::applicationId, ApplicationInterface::objectPath,
+                QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+            call << data;
+            pending << other.asyncCall(call, 60000);
+        }
+        ::close(devNull);
+        // Busy: Qt's D-Bus thread sends and receives every call meanwhile, and none is
+        // delivered to the interface.
+        QThread::sleep(3);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(pending.cbegin(), pending.cend(),
+                                   [](const QDBusPendingCall& c) { return c.isFinished(); });
+            },
+            30000));
+        for (const QDBusPendingCall& call : pending)
+            QCOMPARE(call.reply().errorName(), answer);
+
+        auto [status, output] = callWithGdbus("Activate", {"{}"});
+        QVERIFY2(status == 0, qPrintable(output));
     }
 
     // 64 MiB in one call: more than libdbus holds before it stops reading the connection
