@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
-#include <functional>
 #include <vector>
 
 class appli;
@@ -14,6 +15,11 @@ class appli;
 // The desktop's application interface on the D-Bus session bus: "preferences" asked through
 // ActivateAction opens the preferences dialog; Activate and Open bring the main window to the
 // front. Without a session bus the program runs on without it.
+//
+// Whoever shares the session bus can call it, so it takes only what it needs: an activation
+// token or a start-up id of at most 4 KiB, no files to open, no other action, and no parameter
+// for "preferences"; anything else is refused with a D-Bus error. However many calls come, it
+// keeps one token and at most one waiting request of each kind.
 class ApplicationInterface : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -42,10 +48,17 @@ public slots:
                         const QVariantMap& platformData);
 
 private:
-    // Runs the request now, or once the start-up has finished.
-    void whenStartedUp(std::function<void()> request);
+    enum class Request { RaiseMainWindow, OpenPreferences };
+    // Keeps the call's activation token and runs the request now, or once the start-up has
+    // finished; refuses the call instead when its platform data is not what it takes.
+    void ask(Request request, const QVariantMap& platformData);
+    void run(Request request);
+    void refuse(QDBusError::ErrorType error, const QString& message);
 
     appli& m_application;
     bool m_startedUp = false;
-    std::vector<std::function<void()>> m_waiting;
+    // Requests waiting for the end of the start-up, each at most once, in the order last asked.
+    std::vector<Request> m_waiting;
+    // The latest token the desktop gave, spent by the next request that activates a window.
+    QByteArray m_activationToken;
 };
