@@ -114,6 +114,11 @@ void Window1::connectHandlers() {
     connect(m_reset, &QPushButton::clicked, this, &Window1::reset_Action);
     connect(m_efface_liste, &QPushButton::clicked, this, &Window1::efface_liste_Action);
     connect(m_ListBox1, &QAbstractItemView::doubleClicked, this, &Window1::ListBox1_DoubleClick);
+    // F2, the desktop's key for editing in place, does what a double-click does; only while
+    // the list itself has the focus, so an open editor keeps its own keys.
+    auto* editKey = new QShortcut(QKeySequence(Qt::Key_F2), m_ListBox1);
+    editKey->setContext(Qt::WidgetShortcut);
+    connect(editKey, &QShortcut::activated, this, &Window1::ListBox1_DoubleClick);
     connect(m_ListBox1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
         const QModelIndex cell = m_ListBox1->currentIndex();
         ListBox1_CellAction(cell.row(), cell.column());

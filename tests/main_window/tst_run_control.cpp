@@ -35,6 +35,8 @@ private slots:
     void alertMessageAskedAtTimerStart();
     void countdownEndHidesAnUnansweredQuestion();
     void returnPressesTheDefaultButton();
+    void f2EditsTheCurrentCellAndReturnStillPressesTheDefault_data();
+    void f2EditsTheCurrentCellAndReturnStillPressesTheDefault();
     void theClockTicksWithTheRunningTime();
     void modeSwitch();
     void arrows_data();
@@ -512,6 +514,67 @@ void RunControlTest::returnPressesTheDefaultButton() {
     QCOMPARE(f->rows().size(), endedRows);
     QCOMPARE(w->bt_depart()->text(), QStringLiteral("Départ"));
     alerte_vek::instance()->PushButton1()->click();
+}
+
+void RunControlTest::f2EditsTheCurrentCellAndReturnStillPressesTheDefault_data() {
+    QTest::addColumn<int>("column");
+    QTest::newRow("label") << 0;
+    QTest::newRow("time") << 1;
+    QTest::newRow("difference") << 2;
+}
+
+void RunControlTest::f2EditsTheCurrentCellAndReturnStillPressesTheDefault() {
+    QFETCH(int, column);
+    Window1* w = f->w;
+    ListBox* list = w->ListBox1();
+    f->press(w->bt_depart());
+    f->after(1);
+    f->press(w->intermediaire());
+    const int rows = f->rows().size();
+    const int row = rows - 1;
+    const QString before = list->rows()->cell(row, column);
+    QApplication::setActiveWindow(w);
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    list->setCurrentIndex(list->rows()->index(row, column));
+
+    // F2 from the comment field edits nothing.
+    w->Commentaire()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), w->Commentaire());
+    QVERIFY(!(list->rows()->flags(list->currentIndex()) & Qt::ItemIsEditable));
+
+    // F2 in the list opens the current cell's editor; Escape leaves the cell as it was.
+    list->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QVERIFY(list->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), before);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->rows()->cell(row, column), before);
+
+    // Return in the editor gives the edit to the cell and presses no button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && list->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Tour du lac"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->rows()->cell(row, column), QStringLiteral("Tour du lac"));
+    QCOMPARE(f->rows().size(), rows);
+    QVERIFY(!(list->rows()->flags(list->currentIndex()) & Qt::ItemIsEditable));
+
+    // The list focused and no cell edited: Return presses the default button, Intermédiaire.
+    f->after(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f->rows().size(), rows + 1);
+    QCOMPARE(f->lastRow().first(), QStringLiteral("Temps intermédiaire  2:"));
+    QCOMPARE(list->rows()->cell(row, column), QStringLiteral("Tour du lac"));
+    QCOMPARE(QApplication::focusWidget(), w->Commentaire()); // as after every lap
+    f->press(w->reset());
 }
 
 void RunControlTest::modeSwitch() {
