@@ -51,10 +51,15 @@ void type_message(const QString& message, const QString& firstCaption, const QSt
     setIconAndDefault(dialog, title, icon, defaultSelector);
     dialog->setEscapeAnswer(onEscape);
     dialog->prepareToAsk();
-    // The focus starts on the button that loses nothing, so a key still held from the
-    // command that asked (the space bar on "Effacer la liste", say) cannot answer the other.
-    (onEscape == EscapeAnswer::FirstButton ? dialog->PushButton1() : dialog->PushButton2())
-        ->setFocus(Qt::OtherFocusReason);
+    // The focus starts on the button that Return presses, so Return and the space bar give the
+    // same answer; every question that a command asks has it on the answer that loses nothing,
+    // so a key still held from that command (the space bar on "Effacer la liste", say) cannot
+    // answer the other. With no such button the focus is on the answer Escape gives.
+    QPushButton* focused = dialog->PushButton1()->isDefault()      ? dialog->PushButton1()
+                           : dialog->PushButton2()->isDefault()    ? dialog->PushButton2()
+                           : onEscape == EscapeAnswer::FirstButton ? dialog->PushButton1()
+                                                                   : dialog->PushButton2();
+    focused->setFocus(Qt::OtherFocusReason);
     dialog->exec();
 }
 

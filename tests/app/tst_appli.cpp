@@ -38,6 +38,8 @@ private slots:
     void systemFontsCountThroughTheFontConfiguration();
     void quitterInTheFontWarningEndsWithoutWritingPreferences();
     void continuerStartsTheProgram();
+    void fontWarningAnsweredFromTheKeyboard_data();
+    void fontWarningAnsweredFromTheKeyboard();
     void firstRunDefaultsAndFile();
     void storedPreferencesComeBack();
     void offScreenPlaceIsCorrected_data();
@@ -151,6 +153,38 @@ void AppliTest::continuerStartsTheProgram() {
     QVERIFY(app.Open());
     QVERIFY(Bienvenue::instance()->isVisible());
     Bienvenue::instance()->hide();
+}
+
+void AppliTest::fontWarningAnsweredFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("Entrée: Quitter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Entrée du pavé: Quitter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("espace: Quitter") << int(Qt::Key_Space) << false;
+    QTest::newRow("Échap: Continuer") << int(Qt::Key_Escape) << true;
+}
+
+void AppliTest::fontWarningAnsweredFromTheKeyboard() {
+    // The focus is on the button marked as default, so Return and the space bar agree.
+    QFETCH(int, key);
+    QFETCH(bool, started);
+    fonts = {QStringLiteral("Courier")};
+    whenModalShown([key](QWidget* modal) {
+        auto* question = qobject_cast<fenetre_message*>(modal);
+        QVERIFY(question);
+        QTRY_COMPARE(QApplication::focusWidget(), question->PushButton1());
+        QVERIFY(question->PushButton1()->isDefault());
+        QCOMPARE(question->PushButton1()->text(), QStringLiteral("Quitter"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    appli app;
+    QCOMPARE(app.Open(), started);
+    QVERIFY(!fenetre_message::instance()->isVisible());
+    if (started) {
+        QVERIFY(Bienvenue::instance()->isVisible());
+        Bienvenue::instance()->hide();
+    }
+    app.Close();
 }
 
 void AppliTest::firstRunDefaultsAndFile() {
