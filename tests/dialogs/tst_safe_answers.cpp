@@ -22,12 +22,19 @@ namespace {
 enum class Leave { Escape, CloseBox, HeldSpace };
 
 void leave(QWidget* window, Leave how) {
-    if (how == Leave::Escape)
-        QTest::keyClick(window, Qt::Key_Escape);
-    else if (how == Leave::CloseBox)
+    if (how == Leave::CloseBox) {
         window->close(); // what the window manager's close box asks for
-    else // the space bar still held from the button that asked: it reaches the focus
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Space);
+        return;
+    }
+    // Escape, or the space bar still held from the button that asked: keys go where the
+    // keyboard delivers them, to the focus, or to the active window when nothing in it takes
+    // the focus; either must be in this window.
+    auto target = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()
+                                           : QApplication::activeWindow();
+    };
+    QTRY_VERIFY(target() && (target() == window || window->isAncestorOf(target())));
+    QTest::keyClick(target(), how == Leave::Escape ? Qt::Key_Escape : Qt::Key_Space);
 }
 
 void leaveNextModal(Leave how) {

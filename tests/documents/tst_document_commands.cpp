@@ -560,7 +560,9 @@ void DocumentCommandsTest::clearingTheList() {
         QCOMPARE(question->StaticText1()->text(), QStringLiteral("Vraiment effacer la liste?"));
         QCOMPARE(question->PushButton1()->text(), QStringLiteral("Effacer la liste"));
         QCOMPARE(question->PushButton2()->text(), QStringLiteral("Annuler"));
-        QTest::keyClick(modal, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    modal->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     f->press(f->w->efface_liste());
     QCOMPARE(f->rows().size(), rows);

@@ -421,8 +421,9 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     QCOMPARE(ask->EditField1()->text(), QStringLiteral("Sortir le gâteau"));
     QCOMPARE(ask->EditField1()->selectedText(), QStringLiteral("Sortir le gâteau"));
     // Typing replaces the selected text; Return presses "OK".
-    QTest::keyClicks(ask->EditField1(), QStringLiteral("Pizza"));
-    QTest::keyClick(ask->EditField1(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), ask->EditField1());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pizza"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!ask->isVisible());
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
     f->after(5);
