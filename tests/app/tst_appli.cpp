@@ -42,6 +42,9 @@ private slots:
     void storedPreferencesComeBack();
     void offScreenPlaceIsCorrected_data();
     void offScreenPlaceIsCorrected();
+    void placeWrittenAtTheEnd_data();
+    void placeWrittenAtTheEnd();
+    void maximisedWindowKeepsItsNormalPlace();
     void welcomeCountdownThenMainWindow();
     void aboutShowsTheWindowWithoutCountdown();
     void preferencesRequest();
@@ -68,6 +71,7 @@ void AppliTest::init() {
 }
 
 void AppliTest::cleanup() {
+    appli::setWindowPositionKnownForTesting(std::nullopt);
     FontCheck::setInstalledNamesSource({});
     startFresh();
     QCOMPARE(shownWindows(), QStringList());
@@ -287,6 +291,65 @@ void AppliTest::offScreenPlaceIsCorrected() {
         QVERIFY2(area.contains(onScreen), qPrintable(button->objectName()));
     }
     w->hide();
+}
+
+void AppliTest::placeWrittenAtTheEnd_data() {
+    QTest::addColumn<bool>("positionKnown");
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("reported");
+    QTest::addColumn<QPoint>("written");
+    // Under X11 the window is where the window system says; a Wayland compositor says 0,0
+    // wherever the window is, and the place it was stored with is kept.
+    QTest::newRow("known: where the window is")
+        << true << QPoint(33, 44) << QPoint(60, 70) << QPoint(60, 70);
+    QTest::newRow("unknown: as stored")
+        << false << QPoint(33, 44) << QPoint(0, 0) << QPoint(33, 44);
+    QTest::newRow("unknown: as stored, though off the screen at start")
+        << false << QPoint(5000, 4000) << QPoint(0, 0) << QPoint(5000, 4000);
+}
+
+void AppliTest::placeWrittenAtTheEnd() {
+    QFETCH(bool, positionKnown);
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, reported);
+    appli::setWindowPositionKnownForTesting(positionKnown);
+    PreferencesFile::Preferences p;
+    p.left = stored.x();
+    p.top = stored.y();
+    p.height = 400;
+    p.width = 500;
+    writePreferences(p);
+    appli app;
+    QVERIFY(app.Open());
+    Bienvenue::instance()->hide();
+    // The user moved and resized the window.
+    Window1::instance()->placeWindow(reported.x(), reported.y(), 450, 550);
+    app.Close();
+    const PreferencesFile::Preferences back = PreferencesFile::read(preferencesBytes());
+    QTEST(QPoint(back.left, back.top), "written");
+    QCOMPARE(QSize(back.width, back.height), QSize(550, 450));
+}
+
+void AppliTest::maximisedWindowKeepsItsNormalPlace() {
+    PreferencesFile::Preferences p;
+    p.left = 40;
+    p.top = 50;
+    p.height = 400;
+    p.width = 500;
+    writePreferences(p);
+    appli app;
+    QVERIFY(app.Open());
+    Bienvenue::instance()->hide();
+    Window1* w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QSize normalSize = w->size();
+    w->showMaximized();
+    QTRY_VERIFY(w->isMaximized() && w->size() != normalSize);
+    app.Close();
+    w->hide();
+    const PreferencesFile::Preferences back = PreferencesFile::read(preferencesBytes());
+    QCOMPARE(QRect(back.left, back.top, back.width, back.height), QRect(40, 50, 500, 400));
 }
 
 void AppliTest::welcomeCountdownThenMainWindow() {
