@@ -15,6 +15,7 @@ packages=(
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
     librsvg2-bin x11-utils
     libreoffice-calc-nogui
+    weston qt6-wayland
 )
 
 missing=()

@@ -184,11 +184,21 @@ bool appli::Open() {
         V::coord_win1_top = stored.top;
         V::coord_win1_hauteur = stored.height;
         V::coord_win1_largeur = stored.width;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QPoint place = PreferencesFile::reachablePlace(
-                QPoint(V::coord_win1_left, V::coord_win1_top), screen->size());
-            V::coord_win1_left = place.x();
-            V::coord_win1_top = place.y();
+        // The screen the window was on, else the main one; a screen smaller than the one it
+        // was saved on gets the window inside its free area, every control within reach.
+        const QPoint storedPlace(V::coord_win1_left, V::coord_win1_top);
+        m_storedPlace = storedPlace;
+        const QScreen* screen = QGuiApplication::screenAt(storedPlace);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect placed = PreferencesFile::placeInside(
+                storedPlace, QSize(V::coord_win1_largeur, V::coord_win1_hauteur),
+                screen->availableGeometry(), QMargins(0, window->menuBarHeight(), 0, 0));
+            V::coord_win1_left = placed.left();
+            V::coord_win1_top = placed.top();
+            V::coord_win1_hauteur = placed.height();
+            V::coord_win1_largeur = placed.width();
         }
         window->placeWindow(V::coord_win1_left, V::coord_win1_top, V::coord_win1_hauteur,
                             V::coord_win1_largeur);
@@ -235,11 +245,25 @@ bool appli::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+std::optional<bool> positionKnownForTesting;
+}
+
+bool appli::windowPositionIsKnown() {
+    if (positionKnownForTesting)
+        return *positionKnownForTesting;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void appli::setWindowPositionKnownForTesting(std::optional<bool> known) {
+    positionKnownForTesting = known;
+}
+
 void appli::writePreferences(ReportTo reportTo) {
     Window1* window = Window1::instance();
     const QRect place = window->windowPlace();
-    V::coord_win1_top = place.top();
-    V::coord_win1_left = place.left();
+    V::coord_win1_top = windowPositionIsKnown() ? place.top() : m_storedPlace.y();
+    V::coord_win1_left = windowPositionIsKnown() ? place.left() : m_storedPlace.x();
     V::coord_win1_hauteur = place.height();
     V::coord_win1_largeur = place.width();
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class JournalLock;
 class RecoveryJournal;
@@ -41,6 +43,13 @@ public:
     // The preferences file in the user's configuration folder; "" when there is none.
     static QString preferencesFilePath();
 
+    // Whether the window system tells the program where its window is. A Wayland compositor
+    // does not (the position reads 0,0), so there the preferences keep the left and top that
+    // the window was stored with. Tests stand in for the platform with `known`; std::nullopt
+    // gives the real answer back.
+    static bool windowPositionIsKnown();
+    static void setWindowPositionKnownForTesting(std::optional<bool> known);
+
     // Rows got back from the journal of a run that did not end normally (0 when none).
     int recoveredRows() const { return m_recoveredRows; }
 
@@ -56,6 +65,8 @@ private:
     void tellTheListIsNotProtected(const QString& reason);
 
     bool m_preferencesReady = false;
+    // Left and top as the preferences file gave them (or the first-run ones).
+    QPoint m_storedPlace{20, 50};
     bool m_ended = false;
     int m_recoveredRows = 0;
     std::unique_ptr<JournalLock> m_lock;

@@ -85,13 +85,24 @@ void replaceOutOfRangeValues(Preferences& p) {
         p.width = 520;
 }
 
-QPoint reachablePlace(QPoint stored, QSize screen) {
-    // How much of the window's top-left corner must stay on the screen to reach its menu bar.
-    constexpr int reach = 100;
-    QPoint place = stored;
-    if (place.x() > screen.width() - reach || place.y() > screen.height() - reach)
-        place = QPoint(screen.width() - 200, screen.height() - 200);
-    return QPoint(std::max(place.x(), 0), std::max(place.y(), 0));
+QRect placeInside(QPoint storedPlace, QSize storedSize, QRect available, QMargins aroundContent) {
+    constexpr QSize smallestContent(420, 357);
+    const int extraWidth = aroundContent.left() + aroundContent.right();
+    const int extraHeight = aroundContent.top() + aroundContent.bottom();
+    const QSize size(std::max(std::min(storedSize.width(), available.width() - extraWidth),
+                              smallestContent.width()),
+                     std::max(std::min(storedSize.height(), available.height() - extraHeight),
+                              smallestContent.height()));
+    // The last place, along one axis, where the window still ends inside the area; at the
+    // area's start when the window is larger than the area.
+    const auto inside = [](int stored, int start, int length, int windowLength) {
+        const int last = std::max(start, start + length - windowLength);
+        return std::clamp(stored, start, last);
+    };
+    const QPoint place(
+        inside(storedPlace.x(), available.left(), available.width(), size.width() + extraWidth),
+        inside(storedPlace.y(), available.top(), available.height(), size.height() + extraHeight));
+    return QRect(place, size);
 }
 
 } // namespace PreferencesFile

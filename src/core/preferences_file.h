@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
@@ -40,10 +42,15 @@ Preferences read(const QByteArray& bytes);
 // 357 to 800 (357), a width outside 420 to 600 (520).
 void replaceOutOfRangeValues(Preferences& preferences);
 
-// Where the window goes on a screen of this size so that at least its menu bar can be
-// reached: a place beyond the right or bottom edge (or too close to it to reach) moves both
-// coordinates 200 pixels in from those edges; a negative coordinate becomes 0.
-QPoint reachablePlace(QPoint stored, QSize screen);
+// Where the window goes, and at what size, inside the screen's available area (the screen
+// less its panels), so that every control can be reached: the content size is cut to what
+// the area leaves once `aroundContent` (the menu bar above the content, a frame when known)
+// is added, though never below the window's smallest content size, then the window is moved
+// in from any edge it would cross; a window larger than the area keeps its top-left corner
+// on the area's. Size and place are those of the content area, the place being the frame's
+// top-left corner, as the preferences keep them.
+QRect placeInside(QPoint storedPlace, QSize storedSize, QRect available,
+                  QMargins aroundContent = QMargins());
 
 // The UTF-8 bytes of a text, cut to at most 255 bytes without splitting a character.
 QByteArray recordBytes(const QString& text);

@@ -341,8 +341,16 @@ void Window1::placeWindow(int left, int top, int height, int width) {
     resize(width, height + menuBarHeight());
 }
 
-// From the window's own size, so it holds before the window is first shown too.
+// From the window's own size, so it holds before the window is first shown too. A maximised
+// or full-screen window gives its normal place and size: those are what the next start should
+// open with, not the screen's.
 QRect Window1::windowPlace() const {
+    if ((isMaximized() || isFullScreen()) && normalGeometry().isValid()) {
+        const QRect normal = normalGeometry();
+        const QPoint frameOffset = geometry().topLeft() - pos();
+        return QRect(normal.topLeft() - frameOffset,
+                     QSize(normal.width(), normal.height() - menuBarHeight()));
+    }
     return QRect(pos(), QSize(width(), height() - menuBarHeight()));
 }
 

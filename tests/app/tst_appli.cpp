@@ -44,6 +44,9 @@ private slots:
     void storedPreferencesComeBack();
     void offScreenPlaceIsCorrected_data();
     void offScreenPlaceIsCorrected();
+    void placeWrittenAtTheEnd_data();
+    void placeWrittenAtTheEnd();
+    void maximisedWindowKeepsItsNormalPlace();
     void welcomeCountdownThenMainWindow();
     void aboutShowsTheWindowWithoutCountdown();
     void preferencesRequest();
@@ -70,6 +73,7 @@ void AppliTest::init() {
 }
 
 void AppliTest::cleanup() {
+    appli::setWindowPositionKnownForTesting(std::nullopt);
     FontCheck::setInstalledNamesSource({});
     startFresh();
     QCOMPARE(shownWindows(), QStringList());
@@ -260,33 +264,126 @@ void AppliTest::storedPreferencesComeBack() {
     QCOMPARE(back.intermediateLabel, QStringLiteral("Intermédiaire"));
 }
 
+// In the table below: the place where the window ends on the area's right or bottom edge, and
+// the height that the area leaves below the menu bar.
+constexpr int lastPlace = -1;
+constexpr int areaHeight = -1;
+
 void AppliTest::offScreenPlaceIsCorrected_data() {
-    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QSize>("storedSize");
     QTest::addColumn<QPoint>("placed");
-    const QPoint corrected(screen.width() - 200, screen.height() - 200);
-    // At least the menu bar must be reachable.
-    QTest::newRow("top equal to the screen height") << QPoint(10, screen.height()) << corrected;
-    QTest::newRow("left beyond the width: both reset") << QPoint(screen.width() + 1, 30)
-                                                       << corrected;
-    QTest::newRow("negative") << QPoint(-50, -20) << QPoint(0, 0);
-    QTest::newRow("largest integers") << QPoint(2147483647, 2147483647) << corrected;
+    QTest::addColumn<int>("placedHeight");
+    const QSize design(520, 357);
+    QTest::newRow("inside") << QPoint(10, 20) << design << QPoint(10, 20) << 357;
+    QTest::newRow("top equal to the screen height")
+        << QPoint(10, area.bottom() + 1) << design << QPoint(10, lastPlace) << 357;
+    QTest::newRow("left beyond the width")
+        << QPoint(area.right() + 2, 30) << design << QPoint(lastPlace, 30) << 357;
+    QTest::newRow("negative") << QPoint(-50, -20) << design << area.topLeft() << 357;
+    QTest::newRow("largest integers")
+        << QPoint(2147483647, 2147483647) << design << QPoint(lastPlace, lastPlace) << 357;
+    // Saved at its largest on a taller screen: the height is cut to what the area leaves.
+    QTest::newRow("taller than the area")
+        << QPoint(30, 40) << QSize(600, 800) << QPoint(30, area.top()) << areaHeight;
 }
 
 void AppliTest::offScreenPlaceIsCorrected() {
     QFETCH(QPoint, stored);
+    QFETCH(QSize, storedSize);
     QFETCH(QPoint, placed);
+    QFETCH(int, placedHeight);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.height() < 800, "the test needs a screen lower than the tallest window");
     PreferencesFile::Preferences p;
     p.left = stored.x();
     p.top = stored.y();
-    p.height = 2147483647; // out of range: the first-run height, and no overflow
-    p.width = 520;
+    p.height = storedSize.height();
+    p.width = storedSize.width();
     p.chronometreMode = true;
     writePreferences(p);
     appli app;
     QVERIFY(app.Open());
-    QCOMPARE(Window1::instance()->windowPlace(), QRect(placed, QSize(520, 357)));
+    Window1* w = Window1::instance();
+    const int menuBar = w->menuBarHeight();
+    if (placedHeight == areaHeight)
+        placedHeight = area.height() - menuBar;
+    if (placed.x() == lastPlace)
+        placed.setX(area.right() + 1 - storedSize.width());
+    if (placed.y() == lastPlace)
+        placed.setY(area.bottom() + 1 - placedHeight - menuBar);
+    QCOMPARE(w->windowPlace(), QRect(placed, QSize(storedSize.width(), placedHeight)));
     Bienvenue::instance()->hide();
+    // Shown, every button lies inside the area.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (const QPushButton* button : w->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(area.contains(onScreen), qPrintable(button->objectName()));
+    }
+    w->hide();
+}
+
+void AppliTest::placeWrittenAtTheEnd_data() {
+    QTest::addColumn<bool>("positionKnown");
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("reported");
+    QTest::addColumn<QPoint>("written");
+    // Under X11 the window is where the window system says; a Wayland compositor says 0,0
+    // wherever the window is, and the place it was stored with is kept.
+    QTest::newRow("known: where the window is")
+        << true << QPoint(33, 44) << QPoint(60, 70) << QPoint(60, 70);
+    QTest::newRow("unknown: as stored")
+        << false << QPoint(33, 44) << QPoint(0, 0) << QPoint(33, 44);
+    QTest::newRow("unknown: as stored, though off the screen at start")
+        << false << QPoint(5000, 4000) << QPoint(0, 0) << QPoint(5000, 4000);
+}
+
+void AppliTest::placeWrittenAtTheEnd() {
+    QFETCH(bool, positionKnown);
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, reported);
+    appli::setWindowPositionKnownForTesting(positionKnown);
+    PreferencesFile::Preferences p;
+    p.left = stored.x();
+    p.top = stored.y();
+    p.height = 400;
+    p.width = 500;
+    writePreferences(p);
+    appli app;
+    QVERIFY(app.Open());
+    Bienvenue::instance()->hide();
+    // The user moved and resized the window.
+    Window1::instance()->placeWindow(reported.x(), reported.y(), 450, 550);
+    app.Close();
+    const PreferencesFile::Preferences back = PreferencesFile::read(preferencesBytes());
+    QTEST(QPoint(back.left, back.top), "written");
+    QCOMPARE(QSize(back.width, back.height), QSize(550, 450));
+}
+
+void AppliTest::maximisedWindowKeepsItsNormalPlace() {
+    PreferencesFile::Preferences p;
+    p.left = 40;
+    p.top = 50;
+    p.height = 400;
+    p.width = 500;
+    writePreferences(p);
+    appli app;
+    QVERIFY(app.Open());
+    Bienvenue::instance()->hide();
+    Window1* w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QSize normalSize = w->size();
+    w->showMaximized();
+    QTRY_VERIFY(w->isMaximized() && w->size() != normalSize);
+    app.Close();
+    w->hide();
+    const PreferencesFile::Preferences back = PreferencesFile::read(preferencesBytes());
+    QCOMPARE(QRect(back.left, back.top, back.width, back.height), QRect(40, 50, 500, 400));
 }
 
 void AppliTest::welcomeCountdownThenMainWindow() {

@@ -146,26 +146,53 @@ private slots:
         QTEST(back.width, "expectedWidth");
     }
 
-    void placeOnTheScreen_data() {
-        QTest::addColumn<QPoint>("stored");
-        QTest::addColumn<QPoint>("placed");
-        QTest::newRow("on screen") << QPoint(20, 50) << QPoint(20, 50);
-        QTest::newRow("last reachable") << QPoint(924, 668) << QPoint(924, 668);
-        QTest::newRow("top at the screen's height") << QPoint(10, 768) << QPoint(824, 568);
-        QTest::newRow("left beyond the width") << QPoint(1025, 30) << QPoint(824, 568);
-        QTest::newRow("negative left") << QPoint(-50, 30) << QPoint(0, 30);
-        QTest::newRow("negative both") << QPoint(-50, -20) << QPoint(0, 0);
-        QTest::newRow("largest integers") << QPoint(2147483647, 2147483647) << QPoint(824, 568);
-        QTest::newRow("smallest integers") << QPoint(-2147483647 - 1, -2147483647 - 1)
-                                           << QPoint(0, 0);
+    void placeInsideTheAvailableArea_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("storedPlace");
+        QTest::addColumn<QSize>("storedSize");
+        QTest::addColumn<QRect>("placed");
+        const QRect screen(0, 0, 1024, 768);
+        const QSize design(520, 357);
+        constexpr int most = 2147483647;
+        QTest::newRow("inside as stored")
+            << screen << QPoint(20, 50) << design << QRect(20, 50, 520, 357);
+        QTest::newRow("last place inside")
+            << screen << QPoint(504, 386) << design << QRect(504, 386, 520, 357);
+        QTest::newRow("one past the right edge")
+            << screen << QPoint(505, 30) << design << QRect(504, 30, 520, 357);
+        QTest::newRow("one past the bottom edge")
+            << screen << QPoint(30, 387) << design << QRect(30, 386, 520, 357);
+        QTest::newRow("top at the screen's height")
+            << screen << QPoint(10, 768) << design << QRect(10, 386, 520, 357);
+        QTest::newRow("left beyond the width")
+            << screen << QPoint(1025, 30) << design << QRect(504, 30, 520, 357);
+        QTest::newRow("negative") << screen << QPoint(-50, -20) << design << QRect(0, 0, 520, 357);
+        QTest::newRow("largest integers")
+            << screen << QPoint(most, most) << design << QRect(504, 386, 520, 357);
+        QTest::newRow("smallest integers")
+            << screen << QPoint(-most - 1, -most - 1) << design << QRect(0, 0, 520, 357);
+        // Saved at its largest on a tall screen, started on a laptop's with a top panel.
+        QTest::newRow("600x800 on 1366x768 under a 32-pixel panel")
+            << QRect(0, 32, 1366, 736) << QPoint(100, 100) << QSize(600, 800)
+            << QRect(100, 32, 600, 711);
+        QTest::newRow("above a bottom panel") << QRect(0, 0, 1366, 728) << QPoint(700, 500)
+                                              << QSize(600, 400) << QRect(700, 303, 600, 400);
+        QTest::newRow("second screen, right of the first")
+            << QRect(1024, 0, 1280, 1024) << QPoint(0, 0) << design << QRect(1024, 0, 520, 357);
+        QTest::newRow("area smaller than the smallest window")
+            << QRect(0, 0, 400, 300) << QPoint(50, 50) << QSize(600, 800) << QRect(0, 0, 420, 357);
     }
 
-    void placeOnTheScreen() {
-        QFETCH(QPoint, stored);
-        QTEST(PreferencesFile::reachablePlace(stored, QSize(1024, 768)), "placed");
-        // A screen smaller than the correction still gets a place on it.
-        const QPoint small = PreferencesFile::reachablePlace(stored, QSize(150, 120));
-        QVERIFY(small.x() >= 0 && small.x() <= 150 && small.y() >= 0 && small.y() <= 120);
+    void placeInsideTheAvailableArea() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, storedPlace);
+        QFETCH(QSize, storedSize);
+        // A 25-pixel menu bar above the content area.
+        const QRect placed =
+            PreferencesFile::placeInside(storedPlace, storedSize, available, QMargins(0, 25, 0, 0));
+        QTEST(placed, "placed");
+        if (available.width() >= 420 && available.height() >= 357 + 25)
+            QVERIFY(available.contains(placed.adjusted(0, 0, 0, 25)));
     }
 };
 
