@@ -3,6 +3,7 @@
 #include "app/application_state.h"
 #include "app/caret_rest.h"
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
 #include "core/local_time_zone.h"
@@ -37,12 +38,19 @@ int answerCommandLine(const CommandLine::Parsed& parsed) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Read before the toolkit starts, so that --help and --version need no display.
+    // Read before the toolkit starts, so that --help, --version and a wrong command line need
+    // no display.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (const int status = answerCommandLine(CommandLine::parse(rawArguments, true)); status >= 0)
+    const CommandLine::Parsed early = CommandLine::parse(rawArguments, true);
+    if (const int status = answerCommandLine(early); status >= 0)
         return status;
+    // Told in French, where the toolkit would abort with a message of its own.
+    if (!DisplayCheck::displayReachable(early.platform, early.display)) {
+        print(stderr, DisplayCheck::noDisplayMessage());
+        return 1;
+    }
 
     // Before any thread: the time zone is read once, not at every reading of the time.
     LocalTimeZone::takeOnce();

@@ -2,21 +2,61 @@
 
 namespace CommandLine {
 
+namespace {
+// The options the toolkit (its application object and its X11 and Wayland window systems)
+// takes for itself, with one dash or two.
+const QStringList toolkitOptionsWithValue{"platform",        "platformpluginpath",
+                                          "platformtheme",   "plugin",
+                                          "qwindowgeometry", "geometry",
+                                          "qwindowtitle",    "title",
+                                          "qwindowicon",     "icon",
+                                          "display",         "name",
+                                          "session",         "style",
+                                          "stylesheet",      "visual"};
+const QStringList toolkitFlags{"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+// The option's name without its dashes, and the value given after '=' (absent without one).
+QString toolkitOptionName(const QString& argument, QString* inlineValue) {
+    QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    if (const qsizetype equals = name.indexOf(u'='); equals > 0) {
+        *inlineValue = name.mid(equals + 1);
+        name.truncate(equals);
+    }
+    return name;
+}
+} // namespace
+
 Parsed parse(const QStringList& arguments, bool toolkitOptionsRemain) {
     Parsed parsed;
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
         if (argument == u"--help" || argument == u"-h")
-            return {Action::Help, false, {}};
+            return {Action::Help, false, {}, {}, {}};
         if (argument == u"--version")
-            return {Action::Version, false, {}};
+            return {Action::Version, false, {}, {}, {}};
         if (argument == u"--preferences") {
             parsed.preferences = true;
             continue;
         }
-        // Before the toolkit has taken its own options (-platform offscreen, --display :1 ...),
-        // nothing else can be told apart from them.
-        if (toolkitOptionsRemain)
-            continue;
+        // Before the toolkit has taken its own options (-platform offscreen, --display :1 ...).
+        if (toolkitOptionsRemain && argument.startsWith(u'-')) {
+            QString value;
+            const QString name = toolkitOptionName(argument, &value);
+            if (toolkitFlags.contains(name) && value.isNull())
+                continue;
+            // Only the style takes its value after '=' as well.
+            const bool valueAllowedHere =
+                value.isNull() || name == u"style" || name == u"stylesheet";
+            if (toolkitOptionsWithValue.contains(name) && valueAllowedHere) {
+                if (value.isNull() && i + 1 < arguments.size())
+                    value = arguments.at(++i);
+                if (name == u"platform")
+                    parsed.platform = value;
+                else if (name == u"display")
+                    parsed.display = value;
+                continue;
+            }
+        }
         const QString what = argument.startsWith(u'-') ? QStringLiteral("option inconnue")
                                                        : QStringLiteral("argument inattendu");
         parsed.action = Action::Error;

@@ -13,10 +13,14 @@ struct Parsed {
     Action action = Action::Run;
     bool preferences = false;
     QString error; // with Action::Error, the French message
+    // Given among the toolkit's options (before the toolkit has taken them), else empty.
+    QString platform;
+    QString display;
 };
 
 // Reads the arguments that follow the program's name. With toolkitOptionsRemain (before the
-// toolkit has taken its own options), only --help and --version are looked for.
+// toolkit has taken its own options), the toolkit's options and their values are passed over,
+// so that anything else is refused before a display is needed.
 Parsed parse(const QStringList& arguments, bool toolkitOptionsRemain);
 
 QString helpText();

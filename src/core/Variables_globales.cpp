@@ -15,6 +15,7 @@ QString pref_texte_timer;
 bool mode_timer = false;
 qint32 no_sauvetage = 0;
 QString Commentaire_encours;
+QString currentDocumentPath;
 bool voir_ecarts = false;
 bool pref_tips = false;
 qint32 coord_win1_top = 0;
@@ -36,6 +37,7 @@ void clearAll() {
     mode_timer = false;
     no_sauvetage = 0;
     Commentaire_encours.clear();
+    currentDocumentPath.clear();
     voir_ecarts = false;
     pref_tips = false;
     coord_win1_top = 0;

@@ -20,6 +20,7 @@ extern QString pref_texte_timer;    // alert message shown when a countdown ends
 extern bool mode_timer;             // true in Timer mode, false in Chronomètre mode
 extern qint32 no_sauvetage;         // number in the next suggested document name
 extern QString Commentaire_encours; // comment of the current list
+extern QString currentDocumentPath; // the document last saved or opened, empty before any
 extern bool voir_ecarts;            // show the difference column
 extern bool pref_tips;              // show the main window's help tags
 extern qint32 coord_win1_top;       // main window geometry, kept between runs

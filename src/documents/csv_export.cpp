@@ -267,9 +267,8 @@ bool Window1::_FileExporterCSV_Action() {
         showModalMessage(this, QStringLiteral("Il n'y a rien à sauvegarder!"));
         return false;
     }
-    const QString path = DocumentDialogs::chooseSaveLocation(
-        this, DocumentCommands::suggestedDocumentName(Variables_globales::no_sauvetage) +
-                  QStringLiteral(".csv"));
+    const QString path =
+        DocumentDialogs::chooseCsvExportLocation(this, DocumentCommands::suggestedCsvName());
     if (path.isEmpty())
         return false;
     DocumentCommands::saveChosenFile(path, CsvExport::csvBytes(*rows));

@@ -14,6 +14,7 @@
 #include "main_window/Window1.h"
 #include "main_window/list_box.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Variables_globales;
@@ -50,6 +51,16 @@ bool DocumentCommands::saveChosenFile(const QString& path, const QByteArray& byt
     return false;
 }
 
+QString DocumentCommands::suggestedCsvName() {
+    if (currentDocumentPath.isEmpty())
+        return suggestedDocumentName(no_sauvetage) + QStringLiteral(".csv");
+    const QFileInfo document(currentDocumentPath);
+    const QString suffix = document.suffix().toLower();
+    const QString name =
+        suffix == u"txt" || suffix == u"csv" ? document.completeBaseName() : document.fileName();
+    return document.dir().filePath(name + QStringLiteral(".csv"));
+}
+
 QString DocumentCommands::suggestedDocumentName(qint32 saveNumber) {
     const QString base = QStringLiteral("Document VekDuvida");
     return saveNumber == 1 ? base : base + u' ' + QString::number(saveNumber);
@@ -75,7 +86,8 @@ void Methodes::Demande_sauver() {
     if (path.isEmpty())
         return;
     ++no_sauvetage;
-    writeDocument(path, headerFor(now), comment, rows);
+    if (writeDocument(path, headerFor(now), comment, rows))
+        currentDocumentPath = path;
 }
 
 bool DocumentCommands::offerToSaveBeforeQuitting() {
@@ -101,7 +113,10 @@ bool DocumentCommands::offerToSaveBeforeQuitting() {
     if (path.isEmpty())
         return false;
     // A document that could not be written keeps the program, and the list, on screen.
-    return writeDocument(path, headerFor(now), comment, rows);
+    if (!writeDocument(path, headerFor(now), comment, rows))
+        return false;
+    currentDocumentPath = path;
+    return true;
 }
 
 bool Window1::_FileSauver_Action() {
@@ -129,5 +144,6 @@ bool Window1::_menfichierMenuouvrir_Action() {
     RovuzuDocument::Contents contents = RovuzuDocument::read(std::get<QByteArray>(result));
     listRows()->replaceAllRows(std::move(contents.rows));
     Commentaire_encours = contents.comment;
+    currentDocumentPath = path;
     return false;
 }

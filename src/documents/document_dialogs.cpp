@@ -30,13 +30,34 @@ QString documentsFolder() {
 
 // Qt's own dialogs, in French like the program: a desktop's native dialog follows the
 // system's language instead.
-QString chooseSaveLocation(QWidget* parent, const QString& suggestedName) {
+namespace {
+QString chooseLocation(QWidget* parent, const SaveRequest& request, const QString& defaultSuffix) {
     if (saveProvider())
-        return saveProvider()(suggestedName);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Sauver la liste"),
-                                        QDir(documentsFolder()).filePath(suggestedName),
-                                        QStringLiteral("Tous les fichiers (*)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+        return saveProvider()(request);
+    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(QDir(documentsFolder()).filePath(request.suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+QString chooseSaveLocation(QWidget* parent, const QString& suggestedName) {
+    // Documents have no extension.
+    return chooseLocation(
+        parent,
+        {QStringLiteral("Sauver la liste"), QStringLiteral("Tous les fichiers (*)"), suggestedName},
+        QString());
+}
+
+QString chooseCsvExportLocation(QWidget* parent, const QString& suggestedName) {
+    return chooseLocation(
+        parent,
+        {QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV (*.csv)"), suggestedName},
+        QStringLiteral("csv"));
 }
 
 QString chooseOpenLocation(QWidget* parent) {

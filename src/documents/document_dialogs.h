@@ -11,11 +11,20 @@ class QWidget;
 // user cancelled.
 namespace DocumentDialogs {
 
+// What the save dialog shows: its title, its file-type filter and the name it proposes.
+struct SaveRequest {
+    QString title;
+    QString filter;
+    QString suggestedName; // a name in the Documents folder, or a whole path
+};
+
 QString chooseSaveLocation(QWidget* parent, const QString& suggestedName);
+// The same dialog for a CSV export: it offers CSV files and adds ".csv" to a name without it.
+QString chooseCsvExportLocation(QWidget* parent, const QString& suggestedName);
 QString chooseOpenLocation(QWidget* parent);
 bool choosePrinter(QWidget* parent, QPrinter& printer);
 
-using SaveProvider = std::function<QString(const QString& suggestedName)>;
+using SaveProvider = std::function<QString(const SaveRequest& request)>;
 using OpenProvider = std::function<QString()>;
 using PrintProvider = std::function<bool(QPrinter&)>;
 // Empty providers put the real dialogs back.

@@ -27,6 +27,21 @@ private slots:
         QTest::newRow("--version after toolkit options")
             << QStringList{"-platform", "offscreen", "--version"} << true << Action::Version
             << false << "";
+        QTest::newRow("a toolkit option's value is no argument")
+            << QStringList{"-qwindowtitle", "liste.txt", "--style=fusion", "-reverse",
+                           "--preferences"}
+            << true << Action::Run << true << "";
+        QTest::newRow("unknown option before the toolkit")
+            << QStringList{"-platform", "offscreen", "--bogus"} << true << Action::Error << false
+            << "--bogus";
+        QTest::newRow("an argument before the toolkit")
+            << QStringList{"liste.txt", "--preferences"} << true << Action::Error << false
+            << "liste.txt";
+        QTest::newRow("a value after '=' only for the style")
+            << QStringList{"-platform=offscreen"} << true << Action::Error << false
+            << "-platform=offscreen";
+        QTest::newRow("a flag takes no value")
+            << QStringList{"-reverse=1"} << true << Action::Error << false << "-reverse=1";
         QTest::newRow("one dash left after the toolkit")
             << QStringList{"-x"} << false << Action::Error << false << "-x";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << false << Action::Error
@@ -46,6 +61,18 @@ private slots:
                      qPrintable(parsed.error));
             QVERIFY(parsed.error.contains(QStringLiteral("--help")));
         }
+    }
+
+    // The window system the toolkit will be asked for, so that it can be checked beforehand.
+    void platformAndDisplayOptions() {
+        const CommandLine::Parsed parsed =
+            CommandLine::parse({"--display", ":7", "-style", "fusion", "-platform", "xcb"}, true);
+        QCOMPARE(parsed.action, Action::Run);
+        QCOMPARE(parsed.platform, QStringLiteral("xcb"));
+        QCOMPARE(parsed.display, QStringLiteral(":7"));
+        const CommandLine::Parsed none = CommandLine::parse({"-qwindowtitle", "-display"}, true);
+        QCOMPARE(none.action, Action::Run);
+        QVERIFY(none.display.isEmpty());
     }
 };
 

@@ -229,7 +229,8 @@ private slots:
         int quits = 0;
         int printerAsked = 0;
         Context c{f, dir, quits, printerAsked};
-        DocumentDialogs::setSaveProvider([&c](const QString&) { return c.documentPath(); });
+        DocumentDialogs::setSaveProvider(
+            [&c](const DocumentDialogs::SaveRequest&) { return c.documentPath(); });
         DocumentDialogs::setPrintProvider([&printerAsked](QPrinter&) {
             ++printerAsked;
             return false;

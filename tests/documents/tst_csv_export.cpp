@@ -1,3 +1,4 @@
+#include "dialogs/fenetre_answer.h"
 #include "documents/csv_export.h"
 #include "documents/document_dialogs.h"
 #include "file_nodes.h"
@@ -46,6 +47,15 @@ const std::vector<RowListModel::Row> awkwardRows{
     {"Arrêt à 10:00", "0:00:00:00", "+  -0:00:00:30"},
 };
 
+// Continues the comment prompt of the save command as it stands.
+void continuePrompt() {
+    whenModalShown([](QWidget* modal) {
+        auto* prompt = qobject_cast<fenetre_answer*>(modal);
+        QVERIFY(prompt);
+        prompt->PushButton2()->click();
+    });
+}
+
 } // namespace
 
 class CsvExportTest : public QObject {
@@ -61,6 +71,9 @@ private slots:
     void cellsASpreadsheetWouldRunAreText();
     void menuItemFollowsSaving();
     void suggestedNameIsTheSaveCommandsWithCsv();
+    void dialogIsTheExports();
+    void suggestedNameFollowsTheDocument_data();
+    void suggestedNameFollowsTheDocument();
     void nothingToExport();
     void exportIntoAMissingFolderSaysWhy();
     void whatAnExportReplaces_data();
@@ -75,6 +88,7 @@ private:
     std::unique_ptr<RunFixture> f;
     std::unique_ptr<QTemporaryDir> dir;
     QStringList suggested;
+    QList<DocumentDialogs::SaveRequest> requests;
     QString savePath;
 };
 
@@ -82,9 +96,11 @@ void CsvExportTest::init() {
     f = std::make_unique<RunFixture>();
     dir = std::make_unique<QTemporaryDir>();
     suggested.clear();
+    requests.clear();
     savePath = dir->filePath(QStringLiteral("liste.csv"));
-    DocumentDialogs::setSaveProvider([this](const QString& name) {
-        suggested << name;
+    DocumentDialogs::setSaveProvider([this](const DocumentDialogs::SaveRequest& request) {
+        suggested << request.suggestedName;
+        requests << request;
         return savePath;
     });
 }
@@ -289,6 +305,66 @@ void CsvExportTest::suggestedNameIsTheSaveCommandsWithCsv() {
              (QStringList{"Document VekDuvida.csv", "Document VekDuvida 3.csv"}));
     QCOMPARE(V::no_sauvetage, 3);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"liste.csv"});
+}
+
+void CsvExportTest::dialogIsTheExports() {
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    continuePrompt();
+    f->w->_FileSauver_Action();
+    triggerExport();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].title, QStringLiteral("Sauver la liste"));
+    QCOMPARE(requests[0].filter, QStringLiteral("Tous les fichiers (*)"));
+    QCOMPARE(requests[1].title, QStringLiteral("Exporter en CSV"));
+    QCOMPARE(requests[1].filter, QStringLiteral("Fichiers CSV (*.csv)"));
+}
+
+// After a document was saved or opened, the export proposes its name with ".csv", next to it.
+void CsvExportTest::suggestedNameFollowsTheDocument_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("saved") << false << "Course du 12"
+                           << "Course du 12.csv";
+    QTest::newRow("saved with a dot") << false << "Tour 1.5"
+                                      << "Tour 1.5.csv";
+    QTest::newRow("opened") << true << "relevé"
+                            << "relevé.csv";
+    QTest::newRow("opened .txt") << true << "relevé.TXT"
+                                 << "relevé.csv";
+}
+
+void CsvExportTest::suggestedNameFollowsTheDocument() {
+    QFETCH(bool, opened);
+    QFETCH(QString, document);
+    QFETCH(QString, csv);
+    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
+    QTemporaryDir folder;
+    const QString documentPath = folder.filePath(document);
+    savePath = documentPath;
+    continuePrompt();
+    f->w->_FileSauver_Action();
+    QVERIFY(QFile::exists(documentPath));
+    if (opened) {
+        V::currentDocumentPath.clear();
+        DocumentDialogs::setOpenProvider([documentPath] { return documentPath; });
+        f->w->_menfichierMenuouvrir_Action();
+        DocumentDialogs::setOpenProvider({});
+    }
+    savePath.clear(); // the export is cancelled
+    triggerExport();
+    QCOMPARE(suggested.size(), 2);
+    QCOMPARE(suggested.last(), folder.filePath(csv));
+    // A save that fails leaves the proposal with the document that was written.
+    savePath = folder.filePath(QStringLiteral("absent/liste"));
+    QStringList messages;
+    continuePrompt();
+    collectMessage(&messages);
+    f->w->_FileSauver_Action();
+    QCOMPARE(messages.size(), 1);
+    savePath.clear();
+    triggerExport();
+    QCOMPARE(suggested.last(), folder.filePath(csv));
 }
 
 void CsvExportTest::nothingToExport() {

@@ -120,8 +120,8 @@ void DocumentCommandsTest::init() {
     suggested.clear();
     savePath = dir->filePath(QStringLiteral("liste"));
     quits = 0;
-    DocumentDialogs::setSaveProvider([this](const QString& name) {
-        suggested << name;
+    DocumentDialogs::setSaveProvider([this](const DocumentDialogs::SaveRequest& request) {
+        suggested << request.suggestedName;
         return savePath;
     });
     PlatformServices::setQuitHandler([this] { ++quits; });
@@ -204,7 +204,7 @@ void DocumentCommandsTest::nothingToSave() {
 void DocumentCommandsTest::rowsAddedWhileTheDialogsAreOpenAreNotWritten() {
     fillList(1);
     const int rows = f->rows().size();
-    DocumentDialogs::setSaveProvider([this](const QString&) {
+    DocumentDialogs::setSaveProvider([this](const DocumentDialogs::SaveRequest&) {
         f->w->ListBox1()->rows()->addRow(QStringLiteral("arrivée pendant le dialogue"));
         return savePath;
     });

@@ -24,6 +24,35 @@ for wrong in --bogus fichier.txt; do
 done
 echo "ok: --help, --version, unknown option and argument"
 
+# No display: a wrong command line is still refused with status 2, and a start (with or without
+# --preferences) ends with status 1 and says why, in French, rather than the toolkit aborting.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE "$@"; }
+while read -r expected platform args; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    nodisplay QT_QPA_PLATFORM="$platform" "$program" $args >"$out" 2>"$err" || status=$?
+    [ "$status" -eq "$expected" ] || fail "no display, $args: status $status, $(cat "$err")"
+    [ ! -s "$out" ] || fail "no display, $args: printed on standard output"
+    if [ "$expected" -eq 2 ]; then
+        grep -q "^vek-rovuzu : .* « ${args##* } »$" "$err" || fail "no display, $args: $(cat "$err")"
+    else
+        grep -q "^vek-rovuzu : aucun affichage n'est accessible" "$err" ||
+            fail "no display, $args: $(cat "$err")"
+    fi
+    ! grep -qi 'could not\|abort' "$err" || fail "no display, $args: $(cat "$err")"
+done <<'CASES'
+2 xcb --bogus
+2 xcb fichier.txt
+2 xcb --preferences --bogus
+2 xcb -platform offscreen fichier.txt
+1 xcb --preferences
+1 xcb
+1 wayland;xcb
+1 xcb -display :93
+CASES
+[ ! -e "$XDG_STATE_HOME/vek-rovuzu" ] || fail "a start without a display touched the journal"
+echo "ok: without a display, French messages and statuses 2 and 1"
+
 openbox >/dev/null 2>&1 & wm=$!
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
 "$program" 2>/dev/null & pid=$!

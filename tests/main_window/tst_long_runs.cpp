@@ -99,7 +99,8 @@ private slots:
                             QStringLiteral("+  0:00:01:00")});
         rows->replaceAllRows(many);
         const QString path = dir.filePath(QStringLiteral("longue"));
-        DocumentDialogs::setSaveProvider([path](const QString&) { return path; });
+        DocumentDialogs::setSaveProvider(
+            [path](const DocumentDialogs::SaveRequest&) { return path; });
         confirmPrompt();
         f->w->_FileSauver_Action();
         rows->removeAllRows();
@@ -175,7 +176,8 @@ private slots:
         DocumentDialogs::setOpenProvider([path] { return path; });
         f->w->_menfichierMenuouvrir_Action();
         const QString saved = dir.filePath(QStringLiteral("sauvée"));
-        DocumentDialogs::setSaveProvider([saved](const QString&) { return saved; });
+        DocumentDialogs::setSaveProvider(
+            [saved](const DocumentDialogs::SaveRequest&) { return saved; });
         whenModalShown(
             [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); },
             60000);
