@@ -6,9 +6,15 @@
 #include "main_window/idle_state.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+
+namespace {
+// The window's size, in points; the drawings are this size and twice it.
+constexpr QSize pictureSize(478, 349);
+} // namespace
 
 Bienvenue::Bienvenue()
     : m_StaticText2(new QLabel(this)), m_Temporise(new QLabel(this)), m_Timer1(new QTimer(this)) {
@@ -16,7 +22,7 @@ Bienvenue::Bienvenue()
     setWindowTitle(QStringLiteral("Bienvenue dans Vek Rovuzu"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
-    setFixedSize(478, 349);
+    setFixedSize(pictureSize);
 
     // Four lines; the notice and contact use reserved example names, not real addresses.
     m_StaticText2->setText(QStringLiteral("Version 1.4\n© Équipe Vek Rovuzu\n"
@@ -45,12 +51,28 @@ static void registerResources() {
     Q_INIT_RESOURCE(resources);
 }
 
-const QPixmap& Bienvenue::picture() {
-    static const QPixmap loaded = [] {
-        registerResources();
-        return QPixmap(QStringLiteral(":/VekDuvida.jpg"));
-    }();
-    return loaded;
+QPixmap Bienvenue::picture(qreal devicePixelRatio) {
+    static const QImage drawings[2] = {[] {
+                                           registerResources();
+                                           return QImage(QStringLiteral(":/VekDuvida.jpg"));
+                                       }(),
+                                       QImage(QStringLiteral(":/VekDuvida@2x.jpg"))};
+    const QImage& drawing =
+        devicePixelRatio > 1.0 && !drawings[1].isNull() ? drawings[1] : drawings[0];
+    if (drawing.isNull())
+        return QPixmap();
+    // Scaled once for the density of the screen the window is on, then kept.
+    static QPixmap scaled;
+    const QSize pixels = (QSizeF(pictureSize) * devicePixelRatio).toSize();
+    if (scaled.isNull() || scaled.size() != pixels ||
+        scaled.devicePixelRatio() != devicePixelRatio) {
+        scaled = QPixmap::fromImage(
+            drawing.size() == pixels
+                ? drawing
+                : drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(devicePixelRatio);
+    }
+    return scaled;
 }
 
 void Bienvenue::Open() {
@@ -71,8 +93,9 @@ void Bienvenue::Timer1_Action() {
 
 void Bienvenue::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!picture().isNull())
-        painter.drawPixmap(rect(), picture());
+    const QPixmap shown = picture(devicePixelRatioF());
+    if (!shown.isNull())
+        painter.drawPixmap(rect(), shown);
     else
         painter.fillRect(rect(), palette().window());
 }

@@ -21,8 +21,10 @@ public:
 
     void Timer1_Action();
 
-    // The picture, loaded once; null when it cannot be read.
-    static const QPixmap& picture();
+    // The picture for a screen of `devicePixelRatio` device pixels a point, at the window's
+    // size: above 1 it comes from the drawing at twice the size, so that it is sharp at 1.5
+    // and 2 alike. Null when it cannot be read.
+    static QPixmap picture(qreal devicePixelRatio = 1.0);
 
     // Escape hides the window as a click does; the countdown, if running, goes on.
     void reject() override;

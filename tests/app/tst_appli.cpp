@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 
@@ -48,6 +49,8 @@ private slots:
     void placeWrittenAtTheEnd();
     void maximisedWindowKeepsItsNormalPlace();
     void welcomeCountdownThenMainWindow();
+    void welcomePictureAtTheScreensDensity_data();
+    void welcomePictureAtTheScreensDensity();
     void aboutShowsTheWindowWithoutCountdown();
     void preferencesRequest();
     void qtTextsInFrench();
@@ -406,6 +409,56 @@ void AppliTest::welcomeCountdownThenMainWindow() {
     QVERIFY(!welcome->Timer1()->isActive());
     QVERIFY(!Window1::instance()->bt_pause()->isEnabled());
     Window1::instance()->hide();
+}
+
+void AppliTest::welcomePictureAtTheScreensDensity_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("1") << 1.0 << QSize(478, 349);
+    QTest::newRow("1.5") << 1.5 << QSize(717, 524);
+    QTest::newRow("2") << 2.0 << QSize(956, 698);
+}
+
+// How sharp a picture is: how many neighbouring pixels differ by a sharp step in lightness
+// (a blurred edge spreads its step over several pixels, none of them that large).
+static qint64 edgeEnergy(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    qint64 sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 1; x < grey.width(); ++x)
+            sum += std::abs(int(line[x]) - int(line[x - 1])) > 60 ? 1 : 0;
+    }
+    return sum;
+}
+
+void AppliTest::welcomePictureAtTheScreensDensity() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    const QPixmap picture = Bienvenue::picture(ratio);
+    QCOMPARE(picture.size(), pixels);
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(478, 349));
+    const QImage drawing(QStringLiteral(":/VekDuvida.jpg"));
+    const QImage twice(QStringLiteral(":/VekDuvida@2x.jpg"));
+    QCOMPARE(twice.size(), QSize(956, 698));
+    if (ratio == 1.0) {
+        QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
+                 drawing.convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    // Sharper than the small drawing enlarged to the same pixels: the larger drawing's.
+    const QImage enlarged = drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qint64 shown = edgeEnergy(picture.toImage());
+    const qint64 blurred = edgeEnergy(enlarged);
+    QVERIFY2(shown > blurred * 1.3,
+             qPrintable(QStringLiteral("%1 against %2").arg(shown).arg(blurred)));
+    // The welcome window paints it at that density, one picture pixel to one device pixel.
+    Bienvenue* welcome = Bienvenue::instance();
+    QImage painted(pixels, QImage::Format_RGB32);
+    painted.setDevicePixelRatio(ratio);
+    welcome->render(&painted);
+    QVERIFY(edgeEnergy(painted) > blurred * 1.3);
 }
 
 void AppliTest::aboutShowsTheWindowWithoutCountdown() {

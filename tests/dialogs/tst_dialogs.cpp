@@ -8,10 +8,13 @@
 #include "ui_test_support.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBlock>
 
 using namespace Fonctions_fenetres_divreses;
@@ -96,6 +99,8 @@ private slots:
     void returnPressesTheMarkedButton();
     void iconNumbers_data();
     void iconNumbers();
+    void cautionSignIsSmoothAndItsDotRound_data();
+    void cautionSignIsSmoothAndItsDotRound();
     void dialogLayouts();
     void alertClosedWithItsCloseBoxIsMadeAnew();
     void messageQuestionFillsItsFieldOnlyWhenMade();
@@ -470,6 +475,46 @@ void DialogsTest::iconNumbers() {
     QFETCH(int, number);
     QFETCH(int, icon);
     QCOMPARE(int(alertIconFor(number)), icon);
+}
+
+void DialogsTest::cautionSignIsSmoothAndItsDotRound_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+void DialogsTest::cautionSignIsSmoothAndItsDotRound() {
+    QFETCH(qreal, ratio);
+    const int pixels = qRound(32 * ratio);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QWidget canvas;
+    {
+        QPainter painter(&image);
+        drawAlertIcon(painter, &canvas, AlertIcon::Caution);
+    }
+    const auto dark = [&](QPointF at) {
+        return QColor(image.pixel((at * ratio).toPoint())).lightness() < 80;
+    };
+    const auto yellow = [&](QPointF at) {
+        const QColor c(image.pixel((at * ratio).toPoint()));
+        return c.red() > 200 && c.green() > 170 && c.blue() < 80;
+    };
+    // The dot, about 4 units wide below the bar: dark at its centre and also halfway out
+    // along its diagonals, where a cross of pixels is not; yellow beyond its round edge.
+    QVERIFY(dark(QPointF(16, 23.4)));
+    for (const QPointF diagonal : {QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1), QPointF(-1, -1)})
+        QVERIFY(dark(QPointF(16, 23.4) + diagonal * 0.9));
+    QVERIFY(yellow(QPointF(16 + 2.6, 23.4 - 2.6)) && yellow(QPointF(16 - 2.6, 23.4 - 2.6)));
+    QVERIFY(yellow(QPointF(16, 16) + QPointF(4, 5)));
+    // Smoothed edges: colours between the triangle's, its outline's and the background's.
+    QSet<QRgb> colours;
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            colours.insert(image.pixel(x, y));
+    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
 }
 
 void DialogsTest::dialogLayouts() {
