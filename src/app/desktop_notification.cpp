@@ -1,10 +1,12 @@
 #include "app/desktop_notification.h"
 
 #include "app/application_interface.h"
+#include "dialogs/alerte_vek.h"
 #include "main_window/Window1.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QPointer>
@@ -19,8 +21,8 @@ const QString notificationPath = QStringLiteral("/org/freedesktop/Notifications"
 const QString defaultAction = QStringLiteral("default");
 
 // Keeps the ids of the notifications this process has on screen, so that only a click on one
-// of them brings the main window forward, and a new end replaces the previous notification
-// rather than piling critical notifications up.
+// of them brings the main window forward, that the program can take them back, and that a new
+// end replaces a previous notification rather than piling critical notifications up.
 class NotificationTracker : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +45,32 @@ public:
 
     quint32 latest() const { return m_latest; }
 
+    void notifying() { m_unanswered.append(false); }
+
+    void withdrawAll() {
+        for (const quint32 id : std::as_const(m_shown))
+            close(id);
+        m_shown.clear();
+        m_latest = 0;
+        // The notifications asked for but not yet numbered go as soon as their numbers come.
+        for (bool& withdrawn : m_unanswered)
+            withdrawn = true;
+    }
+
 public slots:
+    // The server answers in the order of the calls.
     void shown(uint id) {
+        const bool withdrawn = !m_unanswered.isEmpty() && m_unanswered.takeFirst();
+        if (withdrawn) {
+            close(id);
+            return;
+        }
         m_shown.insert(id);
         m_latest = id;
+    }
+    void notShown(const QDBusError&) {
+        if (!m_unanswered.isEmpty())
+            m_unanswered.removeFirst();
     }
 
 private slots:
@@ -60,6 +84,8 @@ private slots:
             window->show();
         window->raise();
         window->activateWindow();
+        // Its work done: servers that keep a notification after its action drop it now.
+        withdrawAll();
     }
 
     void notificationClosed(uint id, uint) {
@@ -69,13 +95,28 @@ private slots:
     }
 
 private:
+    void close(quint32 id) {
+        QDBusMessage call = QDBusMessage::createMethodCall(notificationService, notificationPath,
+                                                           notificationService,
+                                                           QStringLiteral("CloseNotification"));
+        call << id;
+        // No answer awaited: a server that already closed it may answer with an error.
+        QDBusConnection::sessionBus().send(call);
+    }
+
     QSet<quint32> m_shown;
     quint32 m_latest = 0;
+    QList<bool> m_unanswered; // the Notify calls not answered yet: withdrawn since?
 };
 
-NotificationTracker* tracker(const QDBusConnection& bus) {
-    // Owned by the application object, so it goes with it (each test program has one).
+// Owned by the application object, so it goes with it (each test program has one).
+QPointer<NotificationTracker>& trackerInstance() {
     static QPointer<NotificationTracker> instance;
+    return instance;
+}
+
+NotificationTracker* tracker(const QDBusConnection& bus) {
+    QPointer<NotificationTracker>& instance = trackerInstance();
     if (!instance)
         instance = new NotificationTracker(bus);
     return instance;
@@ -107,7 +148,17 @@ void countdownEnded(const QString& alertMessage) {
     // Never waits on the server: the countdown's end must not hang on a slow desktop. The
     // answer comes as a direct call, queued in the order the server sent it, so its id is
     // known before any signal the server sends later about it.
-    bus.callWithCallback(notify, notifications, SLOT(shown(uint)));
+    notifications->notifying();
+    bus.callWithCallback(notify, notifications, SLOT(shown(uint)), SLOT(notShown(QDBusError)));
+    // The alert and the notification say the same: once the alert is dismissed, the
+    // notification has nothing left to say.
+    QObject::connect(alerte_vek::instance(), &alerte_vek::dismissed, notifications,
+                     &NotificationTracker::withdrawAll, Qt::UniqueConnection);
+}
+
+void withdraw() {
+    if (NotificationTracker* notifications = trackerInstance())
+        notifications->withdrawAll();
 }
 
 } // namespace DesktopNotification

@@ -1,8 +1,10 @@
 #include "app/platform_services.h"
 
 #include "app/alarm_sound.h"
+#include "app/bell_spacer.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,6 +19,13 @@ std::function<Qt::KeyboardModifiers()>& modifierSource() {
     static std::function<Qt::KeyboardModifiers()> source;
     return source;
 }
+// The X bells that stand in for the sound theme's: apart, like its bells.
+BellSpacer* xBells() {
+    static QPointer<BellSpacer> spacer;
+    if (!spacer)
+        spacer = new BellSpacer(BellSpacer::defaultSpacingMs, {}, QCoreApplication::instance());
+    return spacer;
+}
 Qt::KeyboardModifiers modifiersNow() {
     const auto& source = modifierSource();
     return source ? source() : QGuiApplication::queryKeyboardModifiers();
@@ -27,7 +36,7 @@ void beep() {
     if (beepHandler())
         beepHandler()();
     else
-        AlarmSound::ring([] { QApplication::beep(); });
+        AlarmSound::ring([] { xBells()->ring([] { QApplication::beep(); }); });
 }
 
 bool commandKeyDown() {

@@ -2,6 +2,7 @@
 
 #include "main_window/fonts.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,6 +31,12 @@ alerte_vek::alerte_vek()
     m_PushButton1->setFont(designFont(QStringLiteral("Helvetica"), 12));
     m_PushButton1->setDefault(true);
     connect(m_PushButton1, &QPushButton::clicked, this, &alerte_vek::PushButton1_Action);
+}
+
+void alerte_vek::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        emit dismissed();
 }
 
 void alerte_vek::PushButton1_Action() {

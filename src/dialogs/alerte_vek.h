@@ -19,6 +19,14 @@ public:
 
     void PushButton1_Action();
 
+signals:
+    // Hidden by the program or the person (OK, its close box, Escape, a new run, Initialiser),
+    // not by the window system (a minimised desktop).
+    void dismissed();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QLabel* m_StaticText1;
     QPushButton* m_PushButton1;

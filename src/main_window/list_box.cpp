@@ -1,9 +1,12 @@
 #include "main_window/list_box.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -46,6 +49,40 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(
     setCornerButtonEnabled(false);
     setFrameShape(QFrame::StyledPanel);
     setColumnWidths(QStringLiteral("50%,25%,25%"));
+}
+
+QString ListBox::cutCellText(const QModelIndex& index) const {
+    if (!index.isValid())
+        return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
+    if (needed.width() <= option.rect.width() && needed.height() <= option.rect.height())
+        return QString();
+    // No more than a cell can show: a tip of megabytes would take seconds to lay out.
+    return text.size() > CellDelegate::longestShownText
+               ? text.left(CellDelegate::longestShownText) + QChar(0x2026)
+               : text;
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    // The list's tool tips follow the help tags preference: with them off, it has none.
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (const QString text = cutCellText(index); !text.isEmpty()) {
+            // The user's own text, shown as typed: never read as markup.
+            QToolTip::showText(help->globalPos(),
+                               Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 bool ListBox::setColumnWidths(const QString& widths) {

@@ -27,8 +27,14 @@ public:
     void setSelectedRow(int row);
     void selectLastRow();
 
+    // The whole text of a cell its column cuts, as its tool tip would show it; empty when the
+    // cell shows all of its text. Shown only while the list's help tags are (the list then has
+    // a tool tip of its own, which the cut cell's text takes the place of).
+    QString cutCellText(const QModelIndex& index) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyColumnWidths();

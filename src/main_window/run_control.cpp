@@ -88,6 +88,8 @@ void Window1::bt_depart_Action() {
     const QString n = QString::number(no_de_chrono);
 
     if (m_bt_depart->text() == caption_depart) {
+        // The last countdown's end is old news once a new run starts.
+        DesktopNotification::withdraw();
         const double t = MicrosecondCounter::read();
         depart_micro = temps_precedent = Temps_nouveau = t;
         no_de_intermediaire = 1;

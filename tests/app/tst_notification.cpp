@@ -38,19 +38,37 @@ public:
             return true;
         m_process.kill();
         m_process.waitForFinished();
-        return QTest::qWaitFor([] { return !notificationServiceRegistered(); }, 10000);
+        const bool gone = QTest::qWaitFor([] { return !notificationServiceRegistered(); }, 10000);
+        // The bus told of the owner's change before it answered: the program forgets the old
+        // server's numbers before the next test starts.
+        QCoreApplication::processEvents();
+        return gone;
     }
 
     // The Notify calls received so far; the server writes one whole line per call.
     QList<QJsonObject> calls() const {
-        QFile file(m_dir.filePath(QStringLiteral("notifications.jsonl")));
         QList<QJsonObject> result;
-        if (!file.open(QIODevice::ReadOnly))
-            return result;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.isEmpty())
-                result << QJsonDocument::fromJson(line).object();
+        for (const QJsonObject& line : lines())
+            if (!line.contains("closed"))
+                result << line;
         return result;
+    }
+    // The ids the program asked the server to close, in order.
+    QList<int> closed() const {
+        QList<int> result;
+        for (const QJsonObject& line : lines())
+            if (line.contains("closed"))
+                result << line.value("closed").toInt();
+        return result;
+    }
+    // Once this returns, every call the program sent before it has reached the server.
+    [[nodiscard]] bool roundTrip() const {
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                notificationService, notificationPath, notificationService,
+                QStringLiteral("GetServerInformation")));
+        QCoreApplication::processEvents();
+        return reply.type() == QDBusMessage::ReplyMessage;
     }
     // Waits until the server has answered `count` calls and the program has read the answers.
     [[nodiscard]] bool waitForCalls(int count) {
@@ -75,6 +93,17 @@ public:
     void dismiss(uint id) { desktop(QStringLiteral("Dismiss"), {id}); }
 
 private:
+    QList<QJsonObject> lines() const {
+        QFile file(m_dir.filePath(QStringLiteral("notifications.jsonl")));
+        QList<QJsonObject> result;
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                result << QJsonDocument::fromJson(line).object();
+        return result;
+    }
+
     void desktop(const QString& method, const QVariantList& arguments) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(notificationService, notificationPath,
@@ -98,12 +127,16 @@ void endCountdown(RunFixture& f) {
     f.tick();
 }
 
+// What takes the notification back: the alert dismissed, the notification used, a new run.
+enum class Withdrawal { AlertOk, AlertCloseBox, AlertEscape, NewRun, Reset, NotificationAction };
+
 // Puts the main window out of the person's way: minimised, or behind another window.
 enum class Away { Minimised, Behind };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Away)
+Q_DECLARE_METATYPE(Withdrawal)
 
 class NotificationTest : public QObject {
     Q_OBJECT
@@ -240,12 +273,73 @@ private slots:
     }
 
     // A second end replaces the notification still on screen instead of adding another one.
-    void aSecondEndReplacesTheNotificationStillShown_data() {
+    void theNotificationIsWithdrawn_data() {
+        QTest::addColumn<Withdrawal>("withdrawal");
+        QTest::addColumn<bool>("beforeTheServerAnswers");
+        QTest::newRow("OK in the alert") << Withdrawal::AlertOk << false;
+        QTest::newRow("the alert's close box") << Withdrawal::AlertCloseBox << false;
+        QTest::newRow("Escape in the alert") << Withdrawal::AlertEscape << false;
+        QTest::newRow("Départ") << Withdrawal::NewRun << false;
+        QTest::newRow("Initialiser") << Withdrawal::Reset << false;
+        QTest::newRow("the notification's action") << Withdrawal::NotificationAction << false;
+        QTest::newRow("OK before the server answered") << Withdrawal::AlertOk << true;
+        QTest::newRow("Départ before the server answered") << Withdrawal::NewRun << true;
+    }
+    void theNotificationIsWithdrawn() {
+        QFETCH(Withdrawal, withdrawal);
+        QFETCH(bool, beforeTheServerAnswers);
+        NotificationServer server;
+        QVERIFY(server.start());
+        RunFixture f;
+        endCountdown(f);
+        if (!beforeTheServerAnswers) {
+            QVERIFY(server.waitForCalls(1));
+            // Shown and left alone, it stays.
+            QVERIFY(server.roundTrip());
+            QCOMPARE(server.closed(), QList<int>());
+        }
+        alerte_vek* alert = alerte_vek::instance();
+        QVERIFY(alert->isVisible());
+        switch (withdrawal) {
+        case Withdrawal::AlertOk:
+            alert->PushButton1()->click();
+            break;
+        case Withdrawal::AlertCloseBox:
+            alert->close();
+            break;
+        case Withdrawal::AlertEscape:
+            QTest::keyClick(alert, Qt::Key_Escape);
+            break;
+        case Withdrawal::NewRun:
+            f.press(f.w->bt_depart());
+            break;
+        case Withdrawal::Reset:
+            f.press(f.w->reset());
+            break;
+        case Withdrawal::NotificationAction:
+            server.click(server.lastId(), QStringLiteral("default"));
+            break;
+        }
+        QVERIFY(server.waitForCalls(1));
+        const int id = int(server.lastId());
+        QTRY_COMPARE(server.closed(), QList<int>{id});
+        // Once, however many of these follow.
+        if (alerte_vek::exists())
+            alerte_vek::instance()->hide();
+        if (f.w->bt_depart()->text() == QStringLiteral("Départ"))
+            f.press(f.w->bt_depart());
+        QVERIFY(server.roundTrip());
+        QCOMPARE(server.closed(), QList<int>{id});
+    }
+
+    // The first end's notification is gone before the second end's comes: withdrawn when still
+    // shown, left alone when the person dismissed it already.
+    void aSecondEndFollowsTheFirstOnesWithdrawal_data() {
         QTest::addColumn<bool>("dismissedBetween");
         QTest::newRow("still shown") << false;
         QTest::newRow("dismissed in between") << true;
     }
-    void aSecondEndReplacesTheNotificationStillShown() {
+    void aSecondEndFollowsTheFirstOnesWithdrawal() {
         QFETCH(bool, dismissedBetween);
         NotificationServer server;
         QVERIFY(server.start());
@@ -263,9 +357,10 @@ private slots:
         QVERIFY(server.waitForCalls(2));
         const QJsonObject second = server.calls().at(1);
         QCOMPARE(second.value("body").toString(), QStringLiteral("Second"));
-        QCOMPARE(second.value("replaces_id").toInt(-1), dismissedBetween ? 0 : int(first));
+        QCOMPARE(second.value("replaces_id").toInt(-1), 0);
+        QCOMPARE(server.closed(), dismissedBetween ? QList<int>() : QList<int>{int(first)});
 
-        // Replaced or new, the notification on screen is still the program's own.
+        // The new notification on screen is still the program's own.
         f.w->showMinimized();
         server.click(server.lastId(), QStringLiteral("default"));
         QTRY_VERIFY(f.w->isActiveWindow());

@@ -2,9 +2,12 @@
 #include "main_window/list_box.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 class ListBoxTest : public QObject {
     Q_OBJECT
@@ -16,6 +19,8 @@ private slots:
     void badWidthTextChangesNothing();
     void lookAndSelection();
     void alignmentAndEditingPerColumn();
+    void cutCellShowsItsWholeText_data();
+    void cutCellShowsItsWholeText();
 };
 
 void ListBoxTest::rowsAndCells() {
@@ -139,4 +144,42 @@ void ListBoxTest::alignmentAndEditingPerColumn() {
 }
 
 QTEST_MAIN(ListBoxTest)
+void ListBoxTest::cutCellShowsItsWholeText_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("helpTags");
+    QTest::addColumn<QString>("tip"); // what the tool tip over the label shows
+    const QString longLabel = QStringLiteral("Passage au sommet du col, après la longue montée");
+    QTest::newRow("cut") << longLabel << true << longLabel;
+    QTest::newRow("cut, help tags off") << longLabel << false << "";
+    QTest::newRow("whole: the list's help tag") << "Départ" << true << "Aide de la liste";
+    QTest::newRow("whole, help tags off") << "Départ" << false << "";
+    QTest::newRow("cut markup shows as typed")
+        << "<b>gras</b> et un texte bien trop long pour la colonne" << true
+        << "<b>gras</b> et un texte bien trop long pour la colonne";
+    QTest::newRow("two lines") << "un\ndeux" << true << "un deux";
+}
+
+void ListBoxTest::cutCellShowsItsWholeText() {
+    QFETCH(QString, label);
+    QFETCH(bool, helpTags);
+    QFETCH(QString, tip);
+    ListBox list;
+    list.resize(300, 120); // the label's column: 150 points
+    list.setToolTip(helpTags ? QStringLiteral("Aide de la liste") : QString());
+    list.rows()->addRow(label);
+    list.rows()->setCell(0, 1, QStringLiteral("0:00:05:67"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QRect cell = list.visualRect(list.rows()->index(0, 0));
+    QVERIFY(cell.isValid());
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list.viewport(), &help);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::isVisible() ? QToolTip::text() : QString());
+    QCOMPARE(shown.toPlainText().simplified(), tip);
+    QToolTip::hideText();
+    // A time is never cut: over it, only the list's own tag.
+    QCOMPARE(list.cutCellText(list.rows()->index(0, 1)), QString());
+}
+
 #include "tst_list_box.moc"

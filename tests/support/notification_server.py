@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A small org.freedesktop.Notifications server for tests: every Notify call is written as one
-JSON line to the file given as the first argument, hints with their D-Bus type. The test plays
+JSON line to the file given as the first argument, hints with their D-Bus type, and every
+CloseNotification call as a line {"closed": id}. The test plays
 the person at the desktop through org.vekrovuzu.test.Desktop: Click(id, action) emits
 ActionInvoked, Dismiss(id) emits NotificationClosed, as a real server does."""
 import json
@@ -62,6 +63,8 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(INTERFACE, in_signature="u")
     def CloseNotification(self, notification_id):
+        with open(log_path, "a", encoding="utf-8") as log:
+            log.write(json.dumps({"closed": int(notification_id)}) + "\n")
         self.NotificationClosed(notification_id, 3)
 
     @dbus.service.method(INTERFACE, out_signature="as")
