@@ -13,6 +13,8 @@ alerte_vek::alerte_vek()
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Showing it never takes the keyboard by itself: only showInFront(true) does.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setModal(false);
     setFixedSize(384, 111);
     QPalette white = palette();
@@ -41,4 +43,13 @@ void alerte_vek::hideEvent(QHideEvent* event) {
 
 void alerte_vek::PushButton1_Action() {
     hide();
+}
+
+void alerte_vek::showInFront(bool takeFocus) {
+    show();
+    raise();
+    if (takeFocus) {
+        activateWindow();
+        m_PushButton1->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

@@ -18,6 +18,9 @@ public:
     QPushButton* PushButton1() const { return m_PushButton1; }
 
     void PushButton1_Action();
+    // Shows the alert in front. With takeFocus it takes the keyboard, so that Return or
+    // Escape closes it; without, the window the user is working in keeps it.
+    void showInFront(bool takeFocus);
 
 signals:
     // Hidden by the program or the person (OK, its close box, Escape, a new run, Initialiser),

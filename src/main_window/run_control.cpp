@@ -14,6 +14,7 @@
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,11 +237,13 @@ void Window1::endCountdown() {
     // Someone working in another window learns of the end from the desktop too.
     if (!isActiveWindow())
         DesktopNotification::countdownEnded(pref_texte_timer);
+    // The alert takes the keyboard only from a window of this program that is not held by a
+    // modal question: never from another program the user is typing in.
+    const bool takeFocus = QApplication::activeWindow() && !QApplication::activeModalWidget();
     alerte_vek* alert = alerte_vek::instance();
     alert->StaticText1()->setText(pref_texte_timer);
     Demande_message_timer::instance()->hide();
-    alert->show();
-    alert->raise();
+    alert->showInFront(takeFocus);
     addRow(QStringLiteral("Timer ") + QString::number(no_de_chrono) +
            QStringLiteral(", temps écoulé à ") + QStringLiteral(" ") + timeOfDay(now));
     addEndOfRunRows();

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 namespace V = Variables_globales;
@@ -34,6 +35,8 @@ private slots:
     void resetFromEachState();
     void alertMessageAskedAtTimerStart();
     void countdownEndHidesAnUnansweredQuestion();
+    void alertTakesTheKeyboardOnlyFromThisProgram_data();
+    void alertTakesTheKeyboardOnlyFromThisProgram();
     void returnPressesTheDefaultButton();
     void f2EditsTheCurrentCellAndReturnStillPressesTheDefault_data();
     void f2EditsTheCurrentCellAndReturnStillPressesTheDefault();
@@ -465,6 +468,40 @@ void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
     QVERIFY(!alerte_vek::instance()->isVisible());
     Demande_message_timer::instance()->PushButton2()->click();
     f->press(w->reset());
+}
+
+void RunControlTest::alertTakesTheKeyboardOnlyFromThisProgram_data() {
+    QTest::addColumn<bool>("programActive");
+    QTest::addColumn<int>("key");
+    QTest::newRow("this program active, Entrée") << true << int(Qt::Key_Return);
+    QTest::newRow("this program active, Échap") << true << int(Qt::Key_Escape);
+    QTest::newRow("another program active") << false << 0;
+}
+
+void RunControlTest::alertTakesTheKeyboardOnlyFromThisProgram() {
+    QFETCH(bool, programActive);
+    QFETCH(int, key);
+    Window1* w = f->w;
+    f->chooseTimer(5);
+    f->press(w->bt_depart());
+    QApplication::setActiveWindow(programActive ? w : nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), programActive ? w : nullptr);
+    f->after(5);
+    alerte_vek* alert = alerte_vek::instance();
+    QVERIFY(alert->isVisible());
+    if (programActive) {
+        QTRY_COMPARE(QApplication::activeWindow(), alert);
+        QCOMPARE(QApplication::focusWidget(), alert->PushButton1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(!alert->isVisible());
+    } else {
+        // The window system is asked to show it without activating it (the offscreen test
+        // platform activates every window shown; the end-to-end test sees a real one).
+        QVERIFY(alert->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(alert->windowHandle()->property("_q_showWithoutActivating").toBool());
+        alert->PushButton1()->click();
+    }
+    QVERIFY(alert->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 // While a run ticks, the time of day is shown by its ticks (one wake-up a second for both);
