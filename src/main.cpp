@@ -4,11 +4,13 @@
 #include "app/caret_rest.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
+#include "app/focus_ring_style.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
 #include "core/local_time_zone.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 #include <QIcon>
 #include <csignal>
 #include <cstdio>
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
+    // The user's style (or the one asked for with -style), with a visible focus ring.
+    QApplication::setStyle(new FocusRingStyle(QStyleFactory::create(QApplication::style()->name())));
     LocalTimeZone::followChanges(&application);
     const CaretRest caretRest;
     // The toolkit has taken its own options: whatever is left must be the program's.

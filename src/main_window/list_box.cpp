@@ -147,3 +147,13 @@ void ListBox::setSelectedRow(int row) {
 void ListBox::selectLastRow() {
     setSelectedRow(m_rows->count() - 1);
 }
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    update();
+}

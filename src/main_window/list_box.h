@@ -33,6 +33,9 @@ public:
     QString cutCellText(const QModelIndex& index) const;
 
 protected:
+    // The focus ring is drawn on the frame, which the view does not repaint by itself.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

@@ -1,0 +1,36 @@
+#include "app/focus_ring_style.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace {
+void drawRing(QPainter* painter, const QRectF& area, const QPalette& palette) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(area, 2, 2);
+    painter->restore();
+}
+} // namespace
+
+void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // Inside the button's own frame, where the default mark never goes.
+    if (element == CE_PushButton && (option->state & State_HasFocus))
+        drawRing(painter, QRectF(option->rect).adjusted(3, 3, -3, -3), option->palette);
+}
+
+void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool focused = widget ? widget->hasFocus() : bool(option->state & State_HasFocus);
+    if (!focused)
+        return;
+    if ((element == PE_FrameLineEdit && qobject_cast<const QLineEdit*>(widget)) ||
+        (element == PE_Frame && qobject_cast<const QAbstractItemView*>(widget)))
+        drawRing(painter, QRectF(option->rect).adjusted(1, 1, -1, -1), option->palette);
+}
