@@ -19,6 +19,8 @@ public:
     void stop();
     // Milliseconds until the next tick runs (-1 when stopped).
     int msUntilNextTick() const { return m_active ? m_timer.remainingTime() : -1; }
+    // The counter reading the owner last asked to sleep until (0: the very next tick).
+    double wakeTarget() const { return m_wakeTarget; }
     // Only meaningful while a tick is being handled.
     void sleepUntil(double counterReading) { m_wakeTarget = counterReading; }
 
