@@ -27,10 +27,9 @@ BENCHMARK(RunningTimeText);
 
 static void TickText(benchmark::State& state) {
     // What the 10 ms display tick builds: the whole-second text of a counter reading.
-    Variables_globales::depart_micro = MicrosecondCounter::read();
+    const double departMicro = MicrosecondCounter::read();
     for (auto _ : state) {
-        const double seconds =
-            (MicrosecondCounter::read() - Variables_globales::depart_micro) / 1e6;
+        const double seconds = (MicrosecondCounter::read() - departMicro) / 1e6;
         benchmark::DoNotOptimize(Methodes::regle_timer(seconds));
     }
 }

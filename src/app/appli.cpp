@@ -276,9 +276,10 @@ void appli::writePreferences(ReportTo reportTo) {
     p.showDifferences = V::voir_ecarts;
     p.showHelpTags = V::pref_tips;
     p.alertMessage = V::pref_texte_timer;
-    p.countdownSetting = window->Preference_vek_Timer().text();
-    p.chronometreMode = window->RadioButton1()->isChecked();
-    p.intermediateLabel = window->preftexteligne().text();
+    const RunState& run = window->run().state();
+    p.countdownSetting = run.setting.Preference_vek_Timer;
+    p.chronometreMode = run.mode == RunMode::Chronometre;
+    p.intermediateLabel = run.preftexteligne;
 
     const QString path = preferencesFilePath();
     if (path.isEmpty())

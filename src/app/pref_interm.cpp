@@ -87,7 +87,7 @@ pref_interm::pref_interm() {
 }
 
 void pref_interm::fillAndShow() {
-    m_chaine_interm->setText(Window1::instance()->preftexteligne().text());
+    m_chaine_interm->setText(Window1::instance()->run().state().preftexteligne);
     m_timer_defaut->setText(Variables_globales::pref_texte_timer);
     m_CheckBox1->setChecked(Variables_globales::demande_message_ou_pas);
     show();
@@ -98,7 +98,7 @@ void pref_interm::fillAndShow() {
 void pref_interm::PushButton1_Action() {
     namespace V = Variables_globales;
     Window1* window = Window1::instance();
-    window->preftexteligne().setText(m_chaine_interm->text());
+    window->run().editableState().preftexteligne = m_chaine_interm->text();
     V::pref_texte_timer = m_timer_defaut->text();
     V::demande_message_ou_pas = m_CheckBox1->isChecked();
     if (m_CheckBox2->isChecked()) {

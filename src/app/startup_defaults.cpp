@@ -1,5 +1,6 @@
 #include "app/startup_defaults.h"
 
+#include "app/desktop_notification.h"
 #include "app/pref_interm.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
@@ -24,12 +25,17 @@ namespace V = Variables_globales;
 namespace StartupDefaults {
 
 void resetRunCounters() {
-    V::no_de_chrono = 1;
-    V::no_de_intermediaire = 1;
+    RunState& run = Window1::instance()->run().editableState();
+    run.no_de_chrono = 1;
+    run.no_de_intermediaire = 1;
 }
 
 void applyStartCaptions(const QDateTime& now) {
     Window1* w = Window1::instance();
+    // The desktop hears of the countdown's end while the user is elsewhere, and of its end
+    // being old news.
+    QObject::connect(w, &Window1::countdownEndedUnseen, w, &DesktopNotification::countdownEnded);
+    QObject::connect(w, &Window1::runStarted, w, [] { DesktopNotification::withdraw(); });
     w->GroupBox2()->setTitle(QStringLiteral("Etiquette pour le temps de départ"));
     w->StaticText3()->setText(WallClock::longDateText(now));
     w->bt_depart()->setText(QStringLiteral("Départ"));
@@ -41,10 +47,10 @@ void applyStartCaptions(const QDateTime& now) {
 
 void applyBuiltInPreferences() {
     Window1* w = Window1::instance();
-    w->Preference_vek_Timer().setText(QStringLiteral("300"));
-    w->StaticText1().setText(QStringLiteral("300"));
-    w->RadioButton1()->setChecked(true);
-    w->LittleArrows1()->hide();
+    RunState& run = w->run().editableState();
+    run.setting.setBoth(QStringLiteral("300"));
+    run.mode = RunMode::Chronometre;
+    w->showRunControls();
     pref_interm* dialog = pref_interm::instance();
     V::demande_message_ou_pas = false;
     dialog->CheckBox1()->setChecked(false);
@@ -69,21 +75,15 @@ void applyStoredPreferences(const PreferencesFile::Preferences& stored) {
     else
         Methodes::desactive_helptags();
     V::pref_texte_timer = stored.alertMessage;
-    w->Preference_vek_Timer().setText(stored.countdownSetting);
-    w->StaticText1().setText(stored.countdownSetting);
-    if (stored.chronometreMode) {
-        w->RadioButton1()->setChecked(true);
-        w->LittleArrows1()->hide();
-        V::mode_timer = false;
-    } else {
-        w->RadioButton2()->setChecked(true);
-        w->LittleArrows1()->show();
-        V::mode_timer = true;
-        // The display shows the setting the countdown will start from.
-        w->StaticText2()->setText(Methodes::regle_timer(
-            static_cast<double>(Numbers::wholeNumberAtStart(stored.countdownSetting))));
-    }
-    w->preftexteligne().setText(stored.intermediateLabel);
+    RunState& run = w->run().editableState();
+    run.setting.setBoth(stored.countdownSetting);
+    run.mode = stored.chronometreMode ? RunMode::Chronometre : RunMode::Timer;
+    run.preftexteligne = stored.intermediateLabel;
+    w->showRunControls();
+    // The display shows the setting the countdown will start from.
+    if (!stored.chronometreMode)
+        w->StaticText2()->setText(
+            Methodes::regle_timer(static_cast<double>(run.setting.seconds())));
 }
 
 void applyBuiltInStart() {

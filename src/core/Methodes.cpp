@@ -1,7 +1,5 @@
 #include "core/Methodes.h"
 
-#include "core/Variables_globales.h"
-#include "core/clock_sources.h"
 
 #include <cmath>
 
@@ -63,23 +61,6 @@ QString roundedTimeText(qint64 microseconds) {
 
 QString regle_timer(double x) {
     return splitFields(toWholeNumber(std::trunc(x))) + QStringLiteral(":00");
-}
-
-QString Nouv_calcul_temps() {
-    using namespace Variables_globales;
-    const double reading = MicrosecondCounter::read();
-    Temps_nouveau = reading;
-    const qint64 elapsed = toWholeNumber(reading - depart_micro);
-    const qint64 value =
-        mode_timer ? toWholeNumber(depart_timer * microsPerSecond) - elapsed : elapsed;
-    return runningTimeText(value);
-}
-
-QString Calcule_difference() {
-    using namespace Variables_globales;
-    const qint64 difference = toWholeNumber(Temps_nouveau - temps_precedent);
-    temps_precedent = Temps_nouveau;
-    return QStringLiteral("+  ") + roundedTimeText(difference);
 }
 
 } // namespace Methodes

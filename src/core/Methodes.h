@@ -12,17 +12,9 @@
 // magnitude: 0.3 s late reads "-0:00:00:30". A magnitude that shows as zero gets no sign.
 namespace Methodes {
 
-// Running time of the current run with its hundredths cut; takes a new counter reading and
-// stores it in Temps_nouveau. Elapsed time in Chronomètre mode, remaining time in Timer mode.
-QString Nouv_calcul_temps();
-
 // A countdown setting of x seconds; the fraction of x is cut, hundredths are "00". This is
 // also the display tick's whole-second text.
 QString regle_timer(double x);
-
-// "+  " and the time from temps_precedent to Temps_nouveau, hundredths to the nearest;
-// moves temps_precedent to Temps_nouveau.
-QString Calcule_difference();
 
 // Hours, minutes and seconds of a whole number of seconds: "h:mm:ss".
 QString splitFields(qint64 wholeSeconds);

@@ -3,21 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-// Application-wide timing state: one flat set of variables that every module reads and
-// writes by name. Counter readings are microseconds of the monotonic counter, as doubles.
+// Application-wide settings and document state, read and written by name. The state of a
+// run is the run's own (core/timing_run.h).
 namespace Variables_globales {
 
-extern double depart_micro;         // origin of the running time (counter reading)
-extern double temps_precedent;      // reading of the previous recorded time
-extern double Temps_nouveau;        // most recent reading taken for a running-time text
-extern qint32 no_de_intermediaire;  // number of the next intermediate time
-extern double depart_timer;         // countdown length of the current run, seconds
-extern double temps_timer;          // remaining countdown as last computed, seconds
-extern qint32 no_de_chrono;         // run number written into start, stop and end rows
 extern bool demande_message_ou_pas; // ask for the alert message at each Timer start
-extern double pour_pause;           // pause-start reading, then the pause's length
 extern QString pref_texte_timer;    // alert message shown when a countdown ends
-extern bool mode_timer;             // true in Timer mode, false in Chronomètre mode
 extern qint32 no_sauvetage;         // number in the next suggested document name
 extern QString Commentaire_encours; // comment of the current list
 extern QString currentDocumentPath; // the document last saved or opened, empty before any

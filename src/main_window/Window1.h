@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/single_instance.h"
+#include "core/timing_run.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -17,17 +18,6 @@ class QRadioButton;
 class QTimer;
 class RunTicker;
 class TimeDisplayFrame;
-
-// A text store that the handlers use like a label that is never shown.
-class HiddenLabel {
-public:
-    explicit HiddenLabel(QString designText) : m_text(std::move(designText)) {}
-    QString text() const { return m_text; }
-    void setText(const QString& text) { m_text = text; }
-
-private:
-    QString m_text;
-};
 
 // The main window: the running-time display, the date and the time of day, the list of
 // recorded times and the buttons. One instance for the whole run, created hidden.
@@ -59,10 +49,11 @@ public:
     QGroupBox* GroupBox2() const { return m_GroupBox2; }
     QPushButton* efface_liste() const { return m_efface_liste; }
 
-    // The hidden stores.
-    HiddenLabel& preftexteligne() { return m_preftexteligne; }
-    HiddenLabel& StaticText1() { return m_StaticText1; }
-    HiddenLabel& Preference_vek_Timer() { return m_Preference_vek_Timer; }
+    // The run this window shows: its rules and its state.
+    TimingRun& run() { return m_run; }
+    const TimingRun& run() const { return m_run; }
+    // The controls as the run's phase and mode want them.
+    void showRunControls();
 
     // The periodic timers.
     RunTicker* Timer3() const { return m_Timer3; }
@@ -111,6 +102,12 @@ public:
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
 
+signals:
+    // A new run started: the last countdown's end is old news.
+    void runStarted();
+    // A countdown ended while this window was not the active one.
+    void countdownEndedUnseen(const QString& message);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // A new palette (a dark theme) gets colours readable on it.
@@ -126,17 +123,10 @@ private:
     void connectCountdownKeys();
     void AddMenuHandlers();
 
-    // Row helpers of the timing handlers.
-    int addRow(const QString& column0);
-    void setCellOfNewRow(int column, const QString& text);
-    void selectLastRow();
-    QString commentRowText(qint32 number) const;
-    void addEndOfRunRows();
-    // A stop or a reset while paused first closes the pause as a resume would, so that the
-    // time spent paused stays out of the running time it records.
-    void closePauseBeforeEnding();
-    // The end of a countdown: beeps, alert, rows, idle controls.
-    void endCountdown();
+    // What the run asks for after an action or a tick, shown in a fixed order.
+    void applyRunOutcome(const RunOutcome& outcome);
+    // A new row: its label, then the cells given.
+    void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.
     void stepCountdownSetting(int direction);
 
@@ -159,9 +149,7 @@ private:
     QGroupBox* m_GroupBox2 = nullptr;
     QPushButton* m_efface_liste = nullptr;
 
-    HiddenLabel m_preftexteligne{QStringLiteral("Temps intermédiaire ")};
-    HiddenLabel m_StaticText1{QStringLiteral("0")};
-    HiddenLabel m_Preference_vek_Timer{QStringLiteral("préftemps")};
+    TimingRun m_run;
 
     RunTicker* m_Timer3 = nullptr;
     QTimer* m_heure = nullptr;

@@ -23,7 +23,7 @@ void Methodes::Effacer_la_liste() {
     if (fenetre_message::instance()->OK)
         return;
     rows->removeAllRows();
-    Variables_globales::no_de_chrono = 1;
+    window->run().restartNumbering();
 }
 
 void Window1::efface_liste_Action() {

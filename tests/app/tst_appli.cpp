@@ -200,12 +200,12 @@ void AppliTest::firstRunDefaultsAndFile() {
     Window1* w = Window1::instance();
     QVERIFY(!w->isVisible());
     QVERIFY(Bienvenue::instance()->isVisible());
-    QCOMPARE(V::no_de_chrono, 1);
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 1);
     QCOMPARE(V::no_sauvetage, 1);
     QCOMPARE(w->windowPlace(), QRect(20, 50, 520, 357));
     QVERIFY(w->RadioButton1()->isChecked());
     QVERIFY(w->LittleArrows1()->isHidden());
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Temps écoulé!"));
     QVERIFY(!V::demande_message_ou_pas && V::voir_ecarts && V::pref_tips);
     QVERIFY(w->bt_depart()->isDefault());
@@ -243,12 +243,12 @@ void AppliTest::storedPreferencesComeBack() {
     QCOMPARE(w->windowPlace(), QRect(33, 44, 580, 500));
     QVERIFY(w->RadioButton2()->isChecked());
     QVERIFY(!w->LittleArrows1()->isHidden());
-    QVERIFY(V::mode_timer);
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("90"));
-    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("90"));
+    QVERIFY(Window1::instance()->run().state().mode == RunMode::Timer);
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("90"));
+    QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("90"));
     QCOMPARE(w->StaticText2()->text(), QStringLiteral("0:01:30:00"));
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
-    QCOMPARE(w->preftexteligne().text(), QStringLiteral("Intermédiaire"));
+    QCOMPARE(w->run().state().preftexteligne, QStringLiteral("Intermédiaire"));
     QVERIFY(V::demande_message_ou_pas && !V::voir_ecarts && !V::pref_tips);
     QVERIFY(pref_interm::instance()->CheckBox1()->isChecked());
     QVERIFY(!pref_interm::instance()->CheckBox2()->isChecked());
@@ -483,7 +483,7 @@ void AppliTest::aboutShowsTheWindowWithoutCountdown() {
 void AppliTest::preferencesRequest() {
     RunFixture f;
     appli app;
-    f.w->preftexteligne().setText(QStringLiteral("Tour "));
+    f.w->run().editableState().preftexteligne = QStringLiteral("Tour ");
     V::pref_texte_timer = QStringLiteral("Pizza");
     QVERIFY(!app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")));
     QVERIFY(!pref_interm::instance()->isVisible());

@@ -49,7 +49,7 @@ private:
 };
 
 void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
-    f->w->preftexteligne().setText(QStringLiteral("Tour "));
+    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
     V::pref_texte_timer = QStringLiteral("Pizza");
     V::demande_message_ou_pas = false;
     f->w->menu()->item(QStringLiteral("meneditionitempref"))->trigger();
@@ -69,7 +69,7 @@ void PreferencesDialogTest::okStoresEverything() {
     d->CheckBox1()->setChecked(true);
     f->press(d->PushButton1());
     QVERIFY(!d->isVisible());
-    QCOMPARE(f->w->preftexteligne().text(), QString());
+    QCOMPARE(f->w->run().state().preftexteligne, QString());
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Sortir le gâteau"));
     QVERIFY(V::demande_message_ou_pas);
     QVERIFY(V::voir_ecarts);
@@ -96,7 +96,7 @@ void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
 }
 
 void PreferencesDialogTest::cancelAndDefaults() {
-    f->w->preftexteligne().setText(QStringLiteral("Tour "));
+    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
     V::pref_texte_timer = QStringLiteral("Pizza");
     f->w->_meneditionitempref_Action();
     pref_interm* d = pref_interm::instance();
@@ -107,7 +107,7 @@ void PreferencesDialogTest::cancelAndDefaults() {
     d->CheckBox3()->setChecked(false);
     f->press(d->PushButton2());
     QVERIFY(!d->isVisible());
-    QCOMPARE(f->w->preftexteligne().text(), QStringLiteral("Tour "));
+    QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Tour "));
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
     QCOMPARE(f->w->bt_depart()->toolTip(), departTag);
     // The next opening shows the stored texts, and the third box as it was left.

@@ -1,4 +1,5 @@
 #include "core/Variables_globales.h"
+#include "core/timing_run.h"
 #include "core/clock_sources.h"
 #include "fake_sources.h"
 
@@ -98,24 +99,32 @@ private slots:
         QCOMPARE(WallClock::shortDateText(moment), QStringLiteral("13/12/2026"));
     }
 
+    void aNewRunStartsAtZero() {
+        // The run numbers are 0 until a start-up numbers the first run.
+        const RunState run;
+        QCOMPARE(run.depart_micro, 0.0);
+        QCOMPARE(run.no_de_chrono, 0);
+        QCOMPARE(run.no_de_intermediaire, 0);
+        QCOMPARE(run.mode, RunMode::Chronometre);
+        QCOMPARE(run.phase, RunPhase::Ready);
+        QCOMPARE(run.setting.StaticText1, QStringLiteral("0"));
+        QCOMPARE(run.setting.Preference_vek_Timer, QStringLiteral("préftemps"));
+        QCOMPARE(run.preftexteligne, QStringLiteral("Temps intermédiaire "));
+        static_assert(std::is_same_v<decltype(run.no_de_chrono), qint32>);
+        static_assert(std::is_same_v<decltype(run.temps_timer), double>);
+    }
+
     void everyVariableStartsAtZeroFalseOrEmpty() {
         namespace V = Variables_globales;
-        V::depart_micro = 5;
-        V::no_de_chrono = 7;
         V::voir_ecarts = true;
         V::pref_texte_timer = QStringLiteral("x");
         V::Commentaire_encours = QStringLiteral("y");
         V::coord_win1_largeur = 600;
         V::clearAll();
-        QCOMPARE(V::depart_micro, 0.0);
-        QCOMPARE(V::no_de_chrono, 0);
         QCOMPARE(V::voir_ecarts, false);
         QVERIFY(V::pref_texte_timer.isEmpty());
         QVERIFY(V::Commentaire_encours.isEmpty());
         QCOMPARE(V::coord_win1_largeur, 0);
-        static_assert(std::is_same_v<decltype(V::no_de_chrono), qint32>);
-        static_assert(std::is_same_v<decltype(V::temps_timer), double>);
-        static_assert(std::is_same_v<decltype(V::mode_timer), bool>);
         static_assert(std::is_same_v<decltype(V::pref_texte_timer), QString>);
     }
 };

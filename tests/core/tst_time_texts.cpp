@@ -1,4 +1,5 @@
 #include "core/Methodes.h"
+#include "core/timing_run.h"
 #include "core/Variables_globales.h"
 #include "core/numbers.h"
 #include "fake_sources.h"
@@ -62,10 +63,11 @@ void TimeTexts::everyHundredthSurvivesTheCut() {
     // "34". The whole counter path must keep every hundredth, with readings far from zero.
     const double base = 9.87654321e11;
     FakeSources sources;
-    V::depart_micro = base;
+    TimingRun run;
+    run.editableState().depart_micro = base;
     for (qint64 k = 0; k < 200 * 100; ++k) {
         sources.setCounter(base + double(k) * 10000.0);
-        const QString text = Nouv_calcul_temps();
+        const QString text = run.Nouv_calcul_temps();
         const QString expected = QString::number(k % 100).rightJustified(2, u'0');
         if (!text.endsWith(expected))
             QFAIL(qPrintable(QStringLiteral("%1 hundredths gave %2").arg(k).arg(text)));
@@ -94,10 +96,11 @@ void TimeTexts::difference() {
     QFETCH(QString, text);
     QCOMPARE(roundedTimeText(micros), text);
     // Through the counter readings as well, from a reading far from zero.
-    V::temps_precedent = 5.5e11;
-    V::Temps_nouveau = 5.5e11 + double(micros);
-    QCOMPARE(Calcule_difference(), QStringLiteral("+  ") + text);
-    QCOMPARE(V::temps_precedent, V::Temps_nouveau);
+    TimingRun run;
+    run.editableState().temps_precedent = 5.5e11;
+    run.editableState().Temps_nouveau = 5.5e11 + double(micros);
+    QCOMPARE(run.Calcule_difference(), QStringLiteral("+  ") + text);
+    QCOMPARE(run.state().temps_precedent, run.state().Temps_nouveau);
 }
 
 void TimeTexts::countdownSetting_data() {
@@ -142,25 +145,28 @@ void TimeTexts::nouvCalculTemps() {
     QFETCH(qint64, elapsedMicros);
     QFETCH(QString, text);
     FakeSources sources;
-    V::mode_timer = timerMode;
-    V::depart_timer = countdown;
-    V::depart_micro = sources.counter();
+    TimingRun run;
+    run.editableState().mode = timerMode ? RunMode::Timer : RunMode::Chronometre;
+    run.editableState().depart_timer = countdown;
+    run.editableState().depart_micro = sources.counter();
     sources.advanceMicros(elapsedMicros);
-    QCOMPARE(Nouv_calcul_temps(), text);
-    QCOMPARE(V::Temps_nouveau, sources.counter());
+    QCOMPARE(run.Nouv_calcul_temps(), text);
+    QCOMPARE(run.state().Temps_nouveau, sources.counter());
 }
 
 void TimeTexts::differencesChainFromReadingToReading() {
     FakeSources sources;
-    V::depart_micro = V::temps_precedent = V::Temps_nouveau = sources.counter();
+    TimingRun run;
+    RunState& s = run.editableState();
+    s.depart_micro = s.temps_precedent = s.Temps_nouveau = sources.counter();
     sources.advanceSeconds(3.2);
-    QCOMPARE(Nouv_calcul_temps(), QStringLiteral("0:00:03:20"));
-    QCOMPARE(Calcule_difference(), QStringLiteral("+  0:00:03:20"));
+    QCOMPARE(run.Nouv_calcul_temps(), QStringLiteral("0:00:03:20"));
+    QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:03:20"));
     sources.advanceSeconds(12.5);
-    QCOMPARE(Nouv_calcul_temps(), QStringLiteral("0:00:15:70"));
-    QCOMPARE(Calcule_difference(), QStringLiteral("+  0:00:12:50"));
+    QCOMPARE(run.Nouv_calcul_temps(), QStringLiteral("0:00:15:70"));
+    QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:12:50"));
     // A second difference with no new reading measures nothing.
-    QCOMPARE(Calcule_difference(), QStringLiteral("+  0:00:00:00"));
+    QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:00:00"));
 }
 
 void TimeTexts::leadingNumber_data() {

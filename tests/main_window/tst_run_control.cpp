@@ -201,7 +201,7 @@ void RunControlTest::chronometreRunWithIntermediatesPauseAndStop() {
     QCOMPARE(f->rows(), expected);
     QCOMPARE(f->selectedRow(), 7);
     QCOMPARE(f->display(), QStringLiteral("0:00:19:00"));
-    QCOMPARE(V::no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
 
     // The next run is run 2.
     f->press(w->bt_depart());
@@ -249,7 +249,7 @@ void RunControlTest::timerRunEndsAtTheFirstTickOnceTheWholeSettingHasRun() {
     f->after(1);
     QCOMPARE(f->rows(), expected);
     QCOMPARE(f->beeps, 3);
-    QCOMPARE(V::no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
     // "OK" hides the alert.
     f->press(alert->PushButton1());
     QVERIFY(!alert->isVisible());
@@ -282,7 +282,7 @@ void RunControlTest::timerStartWithCommentAndTimerStop() {
     QCOMPARE(f->rows(), expected);
     // A Timer stop leaves the comment alone and does not count a run.
     QCOMPARE(w->Commentaire()->text(), QStringLiteral("pas lu"));
-    QCOMPARE(V::no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
 }
 
 void RunControlTest::pausedTimerContinuesFromWhereItStood() {
@@ -393,7 +393,7 @@ void RunControlTest::resetFromEachState() {
             f->after(action.toDouble());
         }
     }
-    const int runBefore = V::no_de_chrono;
+    const int runBefore = Window1::instance()->run().editableState().no_de_chrono;
     f->typeComment(QStringLiteral("effacé par la remise à zéro"));
     f->press(w->reset());
     QList<QStringList> added = f->rows().mid(before);
@@ -403,11 +403,11 @@ void RunControlTest::resetFromEachState() {
     QCOMPARE(added, addedRows);
     QCOMPARE(f->display(), display);
     // The countdown setting is kept in both modes.
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
     QCOMPARE(w->Commentaire()->text(), QString());
     QVERIFY(!alerte_vek::instance()->isVisible());
     const bool recorded = started && !actions.contains("tick");
-    QCOMPARE(V::no_de_chrono, runBefore + (recorded ? 1 : 0));
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, runBefore + (recorded ? 1 : 0));
     QVERIFY(w->bt_depart()->isDefault());
     QVERIFY(!w->reset()->isDefault() && !w->intermediaire()->isDefault());
 }
@@ -617,29 +617,29 @@ void RunControlTest::f2EditsTheCurrentCellAndReturnStillPressesTheDefault() {
 
 void RunControlTest::modeSwitch() {
     Window1* w = f->w;
-    w->StaticText1().setText(QStringLiteral("0"));
-    w->Preference_vek_Timer().setText(QStringLiteral("42"));
+    w->run().editableState().setting.StaticText1 = QStringLiteral("0");
+    w->run().editableState().setting.Preference_vek_Timer = QStringLiteral("42");
     f->press(w->RadioButton2());
-    QVERIFY(V::mode_timer);
+    QVERIFY(Window1::instance()->run().state().mode == RunMode::Timer);
     QVERIFY(w->LittleArrows1()->isVisible());
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
-    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("300"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
+    QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("300"));
     QCOMPARE(f->display(), QStringLiteral("0:05:00:00"));
 
     f->press(w->LittleArrows1()->upButton()); // 301, then back to 90 by hand
-    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("301"));
-    w->StaticText1().setText(QStringLiteral("89"));
+    QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("301"));
+    w->run().editableState().setting.StaticText1 = QStringLiteral("89");
     f->press(w->LittleArrows1()->upButton());
     f->press(w->RadioButton1());
-    QVERIFY(!V::mode_timer);
+    QVERIFY(Window1::instance()->run().state().mode == RunMode::Chronometre);
     QVERIFY(!w->LittleArrows1()->isVisible());
     QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("90"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("90"));
     f->press(w->RadioButton2());
     QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
 
     // Choosing a mode hides the alert of an ended countdown.
-    w->StaticText1().setText(QStringLiteral("5"));
+    w->run().editableState().setting.StaticText1 = QStringLiteral("5");
     f->press(w->bt_depart());
     f->after(5);
     f->tick();
@@ -716,8 +716,8 @@ void RunControlTest::arrows() {
             });
         f->press(click == u'u' ? w->LittleArrows1()->upButton() : w->LittleArrows1()->downButton());
     }
-    QTEST(w->StaticText1().text(), "staticText1");
-    QTEST(w->Preference_vek_Timer().text(), "preference");
+    QTEST(w->run().state().setting.StaticText1, "staticText1");
+    QTEST(w->run().state().setting.Preference_vek_Timer, "preference");
     QTEST(f->display(), "display");
     QTEST(f->beeps, "beeps");
     if (!message.isEmpty())
@@ -755,7 +755,7 @@ void RunControlTest::heldArrowAtALimitGivesOneMessage() {
     QCOMPARE(boxes, 1);
     QCOMPARE(f->beeps, 1);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(f->w->StaticText1().text(), QString::number(setting));
+    QCOMPARE(f->w->run().state().setting.StaticText1, QString::number(setting));
 }
 
 void RunControlTest::countdownSettingFromTheKeyboard() {
@@ -765,22 +765,22 @@ void RunControlTest::countdownSettingFromTheKeyboard() {
     QTRY_COMPARE(QApplication::activeWindow(), w);
     w->bt_depart()->setFocus();
     QTest::keyClick(w->bt_depart(), Qt::Key_Plus);
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("91"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("91"));
     f->modifiers = Qt::ControlModifier;
     QTest::keyClick(w->bt_depart(), Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("31"));
     f->modifiers = Qt::NoModifier;
     // The comment field keeps its characters.
     w->Commentaire()->setFocus();
     QTest::keyClick(w->Commentaire(), Qt::Key_Plus, Qt::NoModifier, 0);
     QTest::keyClicks(w->Commentaire(), QStringLiteral("+"));
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("31"));
     QVERIFY(w->Commentaire()->text().contains(u'+'));
     // During a run the arrows are disabled, and so are the keys.
     f->press(w->bt_depart());
     w->bt_pause()->setFocus();
     QTest::keyClick(w->bt_pause(), Qt::Key_Plus);
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("31"));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("31"));
     f->press(w->reset());
 }
 
@@ -869,7 +869,7 @@ void RunControlTest::settingsKeptThroughLimitsAndResets() {
     f->press(w->reset());
     f->press(w->RadioButton2());
     QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
-    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("90"));
+    QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("90"));
 }
 
 void RunControlTest::oddCountdownSettings_data() {
@@ -887,8 +887,8 @@ void RunControlTest::oddCountdownSettings() {
     QFETCH(double, lasts);
     Window1* w = f->w;
     f->press(w->RadioButton2());
-    w->StaticText1().setText(setting);
-    w->Preference_vek_Timer().setText(setting);
+    w->run().editableState().setting.StaticText1 = setting;
+    w->run().editableState().setting.Preference_vek_Timer = setting;
     f->press(w->bt_depart());
     QCOMPARE(f->rows().first(), (QStringList{"Temps de départ 1:", startTime, ""}));
     if (lasts > 0) {
@@ -918,7 +918,7 @@ void RunControlTest::chronometreStartAndStopWithComments() {
     };
     QCOMPARE(f->rows(), expected);
     QCOMPARE(w->Commentaire()->text(), QString());
-    QCOMPARE(V::no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
 }
 
 QTEST_MAIN(RunControlTest)

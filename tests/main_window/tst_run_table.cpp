@@ -145,7 +145,7 @@ void RunTableTest::table() {
                 "tick=" + tickerState(ticker, f.sources->counter()),
                 "beeps=" + QString::number(f.beeps),
                 "alert=" + QString::number(alerte_vek::instance()->isVisible()),
-                "run=" + QString::number(Variables_globales::no_de_chrono),
+                "run=" + QString::number(w->run().state().no_de_chrono),
                 "grp=" + w->GroupBox2()->title(),
                 "rows=" + added.join(u'¶'),
                 "sel=" + QString::number(f.selectedRow()),

@@ -314,17 +314,17 @@ void Window1Test::sizeLimits() {
 
 void Window1Test::hiddenStores() {
     Window1* w = Window1::instance();
-    QCOMPARE(w->preftexteligne().text(), QStringLiteral("Temps intermédiaire "));
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("0"));
-    QCOMPARE(w->Preference_vek_Timer().text(), QStringLiteral("préftemps"));
-    w->StaticText1().setText(QStringLiteral("300"));
-    QCOMPARE(w->StaticText1().text(), QStringLiteral("300"));
+    QCOMPARE(w->run().state().preftexteligne, QStringLiteral("Temps intermédiaire "));
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("0"));
+    QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("préftemps"));
+    w->run().editableState().setting.StaticText1 = QStringLiteral("300");
+    QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
     // Nothing on screen ever shows a stored text: no control of the window carries it, in any
     // of the properties a control shows or reads out.
     const QString marker = QStringLiteral("§ valeur cachée §");
-    w->StaticText1().setText(marker);
-    w->Preference_vek_Timer().setText(marker);
-    w->preftexteligne().setText(marker);
+    w->run().editableState().setting.StaticText1 = marker;
+    w->run().editableState().setting.Preference_vek_Timer = marker;
+    w->run().editableState().preftexteligne = marker;
     w->show();
     w->resize(600, 800);
     for (QWidget* control : w->findChildren<QWidget*>())
@@ -333,7 +333,7 @@ void Window1Test::hiddenStores() {
                      qPrintable(QStringLiteral("%1.%2").arg(
                          QString::fromLatin1(control->metaObject()->className()),
                          QString::fromLatin1(property))));
-    QCOMPARE(w->StaticText1().text(), marker);
+    QCOMPARE(w->run().state().setting.StaticText1, marker);
     w->hide();
 }
 

@@ -47,8 +47,8 @@ public:
     void typeComment(const QString& text) { w->Commentaire()->setText(text); }
     void chooseTimer(int seconds) {
         press(w->RadioButton2());
-        w->StaticText1().setText(QString::number(seconds));
-        w->Preference_vek_Timer().setText(QString::number(seconds));
+        w->run().editableState().setting.StaticText1 = QString::number(seconds);
+        w->run().editableState().setting.Preference_vek_Timer = QString::number(seconds);
     }
 
     QList<QStringList> rows() const {
