@@ -84,24 +84,29 @@ RunControls TimingRun::controlsFor(const RunState& state) {
     case RunPhase::Running:
     case RunPhase::Paused: {
         const bool running = state.phase == RunPhase::Running;
-        return {caption_stop, running ? caption_pause : caption_reprendre,
-                true,         running,
-                false,        false,
-                !timer,       timer,
-                D::Intermediaire, nextIntermediate,
+        return {caption_stop,
+                running ? caption_pause : caption_reprendre,
+                true,
+                running,
+                false,
+                false,
+                !timer,
+                timer,
+                D::Intermediaire,
+                nextIntermediate,
                 running};
     }
     case RunPhase::Ended:
-        return {caption_depart, caption_pause, false, false, true, true, true, timer,
+        return {caption_depart,   caption_pause,    false, false, true, true, true, timer,
                 D::Intermediaire, nextIntermediate, false};
     case RunPhase::Stopped:
-        return {caption_depart, caption_pause, false, false, true, true, true, timer,
-                D::Reset, startCaption, false};
+        return {caption_depart, caption_pause, false,    false,        true, true,
+                true,           timer,         D::Reset, startCaption, false};
     case RunPhase::Ready:
         break;
     }
-    return {caption_depart, caption_pause, false, false, true, true, true, timer,
-            D::Depart, startCaption, false};
+    return {caption_depart, caption_pause, false,     false,        true, true,
+            true,           timer,         D::Depart, startCaption, false};
 }
 
 // ---- running-time texts ----
@@ -180,11 +185,10 @@ RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMess
             ++s.no_de_chrono;
             o.askAlertMessage = askForAlertMessage;
         } else {
-            const QString label =
-                !comment.isEmpty()
-                    ? commentRowText(s.no_de_chrono, comment)
-                    : QStringLiteral("Chronomètre ") + n + QStringLiteral(", départ à: ") +
-                          timeOfDay(now);
+            const QString label = !comment.isEmpty()
+                                      ? commentRowText(s.no_de_chrono, comment)
+                                      : QStringLiteral("Chronomètre ") + n +
+                                            QStringLiteral(", départ à: ") + timeOfDay(now);
             o.rows << QStringList{label, QStringLiteral("0:00:00:00")};
             o.clearComment = o.focusComment = !comment.isEmpty();
             o.selectLastRow = true;

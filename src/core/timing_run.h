@@ -82,24 +82,24 @@ struct RunState {
 // alert put away, the focus, the controls, the rows, the comment field, the display, the
 // ticker, the beeps and the alert.
 struct RunOutcome {
-    bool handled = true;             // false: the action changes nothing now
+    bool handled = true; // false: the action changes nothing now
     bool withdrawNotification = false;
-    bool hideAlertFirst = false;     // the alert, before all else
-    bool hideQuestionFirst = false;  // the question for the alert's message, next
-    bool focusCommentFirst = false;  // before the controls change
+    bool hideAlertFirst = false;    // the alert, before all else
+    bool hideQuestionFirst = false; // the question for the alert's message, next
+    bool focusCommentFirst = false; // before the controls change
     bool controlsChanged = false;
-    QList<QStringList> rows;         // each row: its label, then the cells set, in order
+    QList<QStringList> rows; // each row: its label, then the cells set, in order
     bool selectLastRow = false;
     bool clearComment = false;
     bool focusComment = false;
     std::optional<QString> display;
     bool repaintDisplay = false;
-    double sleepUntil = 0;           // a tick: the earliest reading at which one can matter
+    double sleepUntil = 0; // a tick: the earliest reading at which one can matter
     int beeps = 0;
-    bool countdownEnded = false;     // the alert, and the desktop's notice when not active
+    bool countdownEnded = false; // the alert, and the desktop's notice when not active
     bool hideAlertLast = false;
-    bool askAlertMessage = false;    // the question for the alert's message
-    QString limitMessage;            // an arrow refused at a limit
+    bool askAlertMessage = false; // the question for the alert's message
+    QString limitMessage;         // an arrow refused at a limit
 };
 
 class TimingRun {

@@ -366,13 +366,16 @@ void Window1::heure_Action() {
 
 void Window1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        for (QPushButton* button : {m_bt_depart, m_intermediaire, m_reset}) {
-            if (button->isDefault()) {
-                if (button->isEnabled())
-                    button->click();
-                return;
-            }
-        }
+        // The run says which button is the default and whether it can be pressed.
+        using D = RunControls::DefaultButton;
+        const RunControls c = m_run.controls();
+        if (c.defaultButton == D::Depart)
+            m_bt_depart->click();
+        else if (c.defaultButton == D::Reset)
+            m_reset->click();
+        else if (c.intermediaireEnabled)
+            m_intermediaire->click();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -2,8 +2,8 @@
 
 namespace Methodes {
 
-// The idle state of the main window's run controls: no tick, pause and intermediate time
-// disabled. Leaves the start button, the list, the display and the shared state alone.
+// Shows the main window's run controls as the run's state wants them (at start-up: idle, no
+// tick, pause and intermediate time disabled). Leaves the list and the display alone.
 void etat_repos();
 
 } // namespace Methodes

@@ -1,4 +1,5 @@
 // The run's controls: each handler reads its inputs, asks the run what happens, and shows it.
+#include "app/platform_services.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/timing_run.h"
@@ -9,7 +10,6 @@
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
-#include "app/platform_services.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -84,8 +84,7 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
             emit countdownEndedUnseen(Variables_globales::pref_texte_timer);
         // The alert takes the keyboard only from a window of this program that is not held
         // by a modal question: never from another program the user is typing in.
-        const bool takeFocus =
-            QApplication::activeWindow() && !QApplication::activeModalWidget();
+        const bool takeFocus = QApplication::activeWindow() && !QApplication::activeModalWidget();
         alerte_vek* alert = alerte_vek::instance();
         alert->StaticText1()->setText(Variables_globales::pref_texte_timer);
         Demande_message_timer::instance()->hide();
@@ -111,8 +110,8 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
 
 void Window1::bt_depart_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.departPressed(m_Commentaire->text(),
-                                        Variables_globales::demande_message_ou_pas));
+    applyRunOutcome(
+        m_run.departPressed(m_Commentaire->text(), Variables_globales::demande_message_ou_pas));
 }
 
 void Window1::Timer3_Action() {

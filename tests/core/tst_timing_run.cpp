@@ -160,8 +160,8 @@ void TimingRunTest::table() {
                 "d=" + shown.display,
                 "b=" + c.departCaption + "/" + c.pauseCaption + " +" + sign(c.pauseEnabled) +
                     sign(c.intermediaireEnabled) + "+" + sign(c.clearListEnabled) +
-                    sign(c.modeSwitchEnabled) + sign(c.modeSwitchEnabled) +
-                    sign(c.arrowsEnabled) + (c.arrowsShown ? QStringLiteral("v") : QString()),
+                    sign(c.modeSwitchEnabled) + sign(c.modeSwitchEnabled) + sign(c.arrowsEnabled) +
+                    (c.arrowsShown ? QStringLiteral("v") : QString()),
                 "def=" + defaultName(c.defaultButton),
                 "tick=" + tick,
                 "beeps=" + QString::number(shown.beeps),
@@ -190,24 +190,30 @@ void TimingRunTest::settingSteps_data() {
     const QString none;
     const QString most = QStringLiteral("Le temps maximum pour le timer est 999 heures!");
     const QString least = QStringLiteral("Le temps minimum pour le timer est  5 secondes!");
-    QTest::newRow("a second") << "300" << 1 << false << false << "301" << "0:05:01:00" << none;
-    QTest::newRow("a minute") << "300" << -1 << true << false << "240" << "0:04:00:00" << none;
-    QTest::newRow("an hour") << "300" << 1 << false << true << "3900" << "1:05:00:00" << none;
-    QTest::newRow("both keys: a minute")
-        << "300" << 1 << true << true << "360" << "0:06:00:00" << none;
-    QTest::newRow("down to 5 s") << "6" << -1 << false << false << "5" << "0:00:05:00" << none;
-    QTest::newRow("below 5 s refused, then put at 5 s")
-        << "5" << -1 << false << false << "5" << "0:00:05:00" << least;
-    QTest::newRow("an hour below 5 s") << "300" << -1 << false << true << "5" << "0:00:05:00"
-                                        << least;
+    QTest::newRow("a second") << "300" << 1 << false << false << "301"
+                              << "0:05:01:00" << none;
+    QTest::newRow("a minute") << "300" << -1 << true << false << "240"
+                              << "0:04:00:00" << none;
+    QTest::newRow("an hour") << "300" << 1 << false << true << "3900"
+                             << "1:05:00:00" << none;
+    QTest::newRow("both keys: a minute") << "300" << 1 << true << true << "360"
+                                         << "0:06:00:00" << none;
+    QTest::newRow("down to 5 s") << "6" << -1 << false << false << "5"
+                                 << "0:00:05:00" << none;
+    QTest::newRow("below 5 s refused, then put at 5 s") << "5" << -1 << false << false << "5"
+                                                        << "0:00:05:00" << least;
+    QTest::newRow("an hour below 5 s") << "300" << -1 << false << true << "5"
+                                       << "0:00:05:00" << least;
     QTest::newRow("up to 999 h") << "3596399" << 1 << false << false << "3596400"
                                  << "999:00:00:00" << none;
     QTest::newRow("beyond 999 h refused, then put at 999 h")
-        << "3596400" << 1 << false << false << "3596400" << "999:00:00:00" << most;
+        << "3596400" << 1 << false << false << "3596400"
+        << "999:00:00:00" << most;
     QTest::newRow("a hand-edited setting near the 32-bit limit")
-        << "2147483647" << 1 << false << true << "3596400" << "999:00:00:00" << most;
-    QTest::newRow("a text after the number is dropped")
-        << "90 s" << 1 << false << false << "91" << "0:01:31:00" << none;
+        << "2147483647" << 1 << false << true << "3596400"
+        << "999:00:00:00" << most;
+    QTest::newRow("a text after the number is dropped") << "90 s" << 1 << false << false << "91"
+                                                        << "0:01:31:00" << none;
 }
 
 void TimingRunTest::settingSteps() {
@@ -239,11 +245,21 @@ void TimingRunTest::settingForTimerMode_data() {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("nextAfter");
     QTest::addColumn<QString>("keptAfter");
-    QTest::newRow("the kept setting") << "90" << "120" << "0:02:00:00" << "120" << "120";
-    QTest::newRow("none set yet: 5 minutes")
-        << "0" << "préftemps" << "0:05:00:00" << "300" << "300";
-    QTest::newRow("a kept text that is no number")
-        << "300" << "abc" << "0:00:00:00" << "0" << "abc";
+    QTest::newRow("the kept setting") << "90"
+                                      << "120"
+                                      << "0:02:00:00"
+                                      << "120"
+                                      << "120";
+    QTest::newRow("none set yet: 5 minutes") << "0"
+                                             << "préftemps"
+                                             << "0:05:00:00"
+                                             << "300"
+                                             << "300";
+    QTest::newRow("a kept text that is no number") << "300"
+                                                   << "abc"
+                                                   << "0:00:00:00"
+                                                   << "0"
+                                                   << "abc";
 }
 
 void TimingRunTest::settingForTimerMode() {
