@@ -111,6 +111,9 @@ public:
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
 
+    // Shows or removes the help tags that the preferences switch; the arrows' tag stays.
+    void setHelpTags(bool shown);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // A new palette (a dark theme) gets colours readable on it.
@@ -123,7 +126,6 @@ private:
     void applyDesignColours();
     void setTabOrder();
     void connectHandlers();
-    void connectCountdownKeys();
     void AddMenuHandlers();
 
     // Row helpers of the timing handlers.

@@ -1,8 +1,8 @@
 // The mode switch and the countdown setting's arrows.
-#include "app/platform_services.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/numbers.h"
+#include "desktop/platform_services.h"
 #include "dialogs/alerte_vek.h"
 #include "dialogs/message_box.h"
 #include "main_window/Window1.h"

@@ -1,11 +1,11 @@
 // The run handlers of the main window: start and stop, the display tick and the end of a
 // countdown, intermediate times, pause and resume, reset and the idle state.
 #include "app/desktop_notification.h"
-#include "app/platform_services.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
 #include "core/numbers.h"
+#include "desktop/platform_services.h"
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/alerte_vek.h"
 #include "main_window/Window1.h"
