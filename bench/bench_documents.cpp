@@ -1,8 +1,8 @@
 // Document costs on a 100,000-row list: writing and reading the document (bytes and file),
 // exporting it to CSV, appending one row, and printing 10,000 rows to PDF.
+#include "core/list_texts.h"
 #include "core/rovuzu_document.h"
 #include "core/row_list_model.h"
-#include "documents/csv_export.h"
 #include "documents/document_files.h"
 #include "documents/printing.h"
 #include "documents/recovery_journal.h"
@@ -51,7 +51,7 @@ static void ExportCsv(benchmark::State& state) {
     model.replaceAllRows(sampleRows(static_cast<int>(state.range(0))));
     const QString path = folder().filePath(QStringLiteral("liste.csv"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DocumentFiles::writeWhole(path, CsvExport::csvBytes(model)));
+        benchmark::DoNotOptimize(DocumentFiles::writeWhole(path, ListTexts::csvBytes(model)));
 }
 BENCHMARK(ExportCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 #include "app/Bienvenue.h"
 
 #include "core/numbers.h"
+#include "desktop/fonts.h"
 #include "main_window/Window1.h"
-#include "main_window/fonts.h"
 #include "main_window/idle_state.h"
 
 #include <QCloseEvent>

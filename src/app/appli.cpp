@@ -2,12 +2,12 @@
 
 #include "app/Bienvenue.h"
 #include "app/font_check.h"
-#include "app/platform_services.h"
 #include "app/pref_interm.h"
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
 #include "core/preferences_file.h"
+#include "desktop/platform_services.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
 #include "dialogs/fenetre_message.h"
 #include "dialogs/message_box.h"

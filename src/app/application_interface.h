@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/application_id.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -24,7 +26,7 @@ class ApplicationInterface : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    static constexpr const char* applicationId = "org.vekrovuzu.VekRovuzu";
+    static constexpr const char* applicationId = DesktopIdentity::applicationId;
     static constexpr const char* objectPath = "/org/vekrovuzu/VekRovuzu";
 
     explicit ApplicationInterface(appli& application, QObject* parent = nullptr);

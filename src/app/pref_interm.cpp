@@ -1,9 +1,8 @@
 #include "app/pref_interm.h"
 
 #include "core/Variables_globales.h"
+#include "desktop/fonts.h"
 #include "main_window/Window1.h"
-#include "main_window/fonts.h"
-#include "main_window/help_tags.h"
 #include "main_window/list_box.h"
 
 #include <QCheckBox>
@@ -83,7 +82,33 @@ pref_interm::pref_interm() {
     connect(m_PushButton1, &QPushButton::clicked, this, &pref_interm::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &pref_interm::PushButton2_Action);
     connect(m_PushButton3, &QPushButton::clicked, this, &pref_interm::PushButton3_Action);
-    HelpTags::applyDesignTags(this);
+    setHelpTags(true);
+    m_CheckBox3->setToolTip(QStringLiteral(
+        "Vous choisissez à l'aide de cette case à cocher si les conseils en jaune, comme celui-ci, "
+        "s'affichent lorsque la souris s'arrête sur un contrôle."));
+}
+
+void pref_interm::setHelpTags(bool shown) {
+    m_CheckBox1->setToolTip(
+        shown ? QStringLiteral(
+                    "Vous choisissez à l'aide de cette case à cocher si vous désirez que "
+                    "VekDuvida vous demande chaque fois d'entrer un message d'alerte pour le "
+                    "timer lorsque le temps est écoulé.")
+              : QString());
+    m_CheckBox2->setToolTip(
+        shown ? QStringLiteral("Vous choisissez à l’aide de cette case à cocher si "
+                               "les listes de temps doivent afficher les écarts.")
+              : QString());
+}
+
+void Methodes::active_helptags() {
+    Window1::instance()->setHelpTags(true);
+    pref_interm::instance()->setHelpTags(true);
+}
+
+void Methodes::desactive_helptags() {
+    Window1::instance()->setHelpTags(false);
+    pref_interm::instance()->setHelpTags(false);
 }
 
 void pref_interm::fillAndShow() {

@@ -39,6 +39,9 @@ public:
 
     void reject() override { PushButton2_Action(); }
 
+    // Shows or removes the help tags of the first two check boxes; the third one's stays.
+    void setHelpTags(bool shown);
+
 private:
     QLabel* m_StaticText1;
     QLineEdit* m_chaine_interm;
@@ -54,3 +57,12 @@ private:
     QPushButton* m_PushButton2;
     QPushButton* m_PushButton1;
 };
+
+namespace Methodes {
+
+// Install the help tags of the main window and of the preferences dialog's first two check
+// boxes / remove them. The arrows' tag and the third check box's tag stay either way.
+void active_helptags();
+void desactive_helptags();
+
+} // namespace Methodes

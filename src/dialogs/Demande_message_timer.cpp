@@ -1,8 +1,8 @@
 #include "dialogs/Demande_message_timer.h"
 
 #include "core/Variables_globales.h"
+#include "desktop/fonts.h"
 #include "dialogs/alert_icon_canvas.h"
-#include "main_window/fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "dialogs/alerte_vek.h"
 
-#include "main_window/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QHideEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/Variables_globales.h"
 #include "core/long_lines.h"
-#include "main_window/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

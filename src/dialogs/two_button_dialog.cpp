@@ -1,7 +1,7 @@
 #include "dialogs/two_button_dialog.h"
 
+#include "desktop/fonts.h"
 #include "dialogs/alert_icon_canvas.h"
-#include "main_window/fonts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // Saving, quitting with a save offer, and opening timing-list documents.
 #include "documents/document_commands.h"
 
-#include "app/platform_services.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
 #include "core/rovuzu_document.h"
+#include "desktop/platform_services.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
 #include "dialogs/fenetre_answer.h"
 #include "dialogs/fenetre_message.h"

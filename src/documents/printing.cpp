@@ -3,12 +3,12 @@
 #include "core/Variables_globales.h"
 #include "core/long_lines.h"
 #include "core/row_list_model.h"
+#include "desktop/fonts.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
 #include "dialogs/fenetre_answer.h"
 #include "dialogs/message_box.h"
 #include "documents/document_dialogs.h"
 #include "main_window/Window1.h"
-#include "main_window/fonts.h"
 #include "main_window/list_box.h"
 
 #include <QAbstractTextDocumentLayout>

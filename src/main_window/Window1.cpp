@@ -1,11 +1,9 @@
 #include "main_window/Window1.h"
 
 #include "core/clock_sources.h"
-#include "documents/csv_export.h"
+#include "desktop/fonts.h"
 #include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
-#include "main_window/fonts.h"
-#include "main_window/help_tags.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
@@ -13,7 +11,6 @@
 
 #include "menus/Menu.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,9 +94,42 @@ Window1::Window1() {
         }
     });
     connectHandlers();
-    connectCountdownKeys();
     AddMenuHandlers();
-    HelpTags::applyDesignTags(this);
+    // The help tags as designed: the preferences switch all of them but the arrows' one.
+    setHelpTags(true);
+    m_LittleArrows1->setToolTip(
+        QStringLiteral("Augmente ou diminue le timer par pas d'une seconde. Conseil: Ctrl-clic "
+                       "fait augmenter le timer par minutes, Alt-clic par heures."));
+}
+
+void Window1::setHelpTags(bool shown) {
+    auto tag = [shown](QWidget* control, const QString& text) {
+        control->setToolTip(shown ? text : QString());
+    };
+    tag(m_ListBox1, QStringLiteral("Cette zone liste les temps intermédiaires à droite, et leur "
+                                   "commentaire à gauche. Elle peut être sauvegardée."));
+    tag(m_efface_liste,
+        QStringLiteral("Cliquez sur ce bouton pour effacer le contenu de la liste."));
+    tag(m_bt_depart, QStringLiteral("Ce bouton fait démarrer le chronomètre ou le timer s'il "
+                                    "affiche \"Départ\", l'arrête s'il affiche \"Stop\"."));
+    tag(m_bt_pause,
+        QStringLiteral("Ce bouton met le chronomètre en mode pause lorsqu'il affiche "
+                       "\"Pause\", reprend le décompte lorsqu'il affiche \"Reprendre\""));
+    tag(m_intermediaire, QStringLiteral("Ce bouton entre dans la liste le temps intermédiaire "
+                                        "correspondant exactement au moment du clic."));
+    tag(m_reset, QStringLiteral("Ce bouton remet à 0:00:00:00 l'afficheur en mode Chronomètre, ou "
+                                "remet l'afficheur au temps désiré en mode Timer."));
+    tag(m_Commentaire,
+        QStringLiteral(
+            "Entrez dans cette zone un commentaire pour le prochain temps intermédiaire. "
+            "Si vous laissez vide,  le commentaire choisi dans les préférences sera "
+            "utilisé."));
+    tag(m_RadioButton1, QStringLiteral("Permet de passer en mode Chronomètre (le temps augmente à "
+                                       "partir de 0:00:00:00)."));
+    tag(m_RadioButton2, QStringLiteral("Permet de passer en mode Timer (le temps diminue à partir "
+                                       "d'un temps donné)."));
+    tag(m_Rectangle1, QStringLiteral("Affiche le temps qui augmente en mode Chronomètre ou diminue "
+                                     "en mode Timer."));
 }
 
 void Window1::connectHandlers() {
@@ -119,28 +149,9 @@ void Window1::connectHandlers() {
     auto* editKey = new QShortcut(QKeySequence(Qt::Key_F2), m_ListBox1);
     editKey->setContext(Qt::WidgetShortcut);
     connect(editKey, &QShortcut::activated, this, &Window1::ListBox1_DoubleClick);
-    connect(m_ListBox1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        const QModelIndex cell = m_ListBox1->currentIndex();
-        ListBox1_CellAction(cell.row(), cell.column());
-    });
-}
-
-void Window1::connectCountdownKeys() {
-    // The arrows take no keyboard focus; "+" and "-" (with Ctrl for minutes, Alt for hours)
-    // do what they do, whenever they can be clicked. A text field keeps its own "+" and "-".
-    for (const Qt::KeyboardModifiers modifiers :
-         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
-          Qt::KeyboardModifiers(Qt::AltModifier),
-          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
-        for (const bool up : {true, false}) {
-            auto* shortcut =
-                new QShortcut(QKeySequence(modifiers | (up ? Qt::Key_Plus : Qt::Key_Minus)), this);
-            connect(shortcut, &QShortcut::activated, this, [this, up] {
-                if (m_LittleArrows1->isVisible() && m_LittleArrows1->isEnabled())
-                    up ? LittleArrows1_Up() : LittleArrows1_Down();
-            });
-        }
-    }
+    connect(m_ListBox1, &ListBox::cellEditEnded, this, &Window1::ListBox1_CellAction);
+    // "+" and "-" (with Ctrl for minutes, Alt for hours) do what the arrows do.
+    m_LittleArrows1->takeKeysIn(this);
 }
 
 void Window1::AddMenuHandlers() {
@@ -171,7 +182,7 @@ void Window1::AddMenuHandlers() {
                 if (QLineEdit* field = focusedField())
                     field->copy();
                 else if (QApplication::focusWidget() == m_ListBox1)
-                    CsvExport::copyList(*m_ListBox1);
+                    m_ListBox1->copyRows();
             });
     connect(m_menu->item(QStringLiteral("EditPaste")), &QAction::triggered, this, [focusedField] {
         if (QLineEdit* field = focusedField())

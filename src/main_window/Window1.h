@@ -102,6 +102,9 @@ public:
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
 
+    // Shows or removes the help tags that the preferences switch; the arrows' tag stays.
+    void setHelpTags(bool shown);
+
 signals:
     // A new run started: the last countdown's end is old news.
     void runStarted();
@@ -120,7 +123,6 @@ private:
     void applyDesignColours();
     void setTabOrder();
     void connectHandlers();
-    void connectCountdownKeys();
     void AddMenuHandlers();
 
     // What the run asks for after an action or a tick, shown in a fixed order.

@@ -1,12 +1,18 @@
 #include "main_window/list_box.h"
 
+#include "core/list_texts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +36,11 @@ protected:
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(this)) {
     setModel(m_rows);
     setItemDelegate(new CellDelegate(this));
+    // Told after the view has handled the end, which may have moved the current cell.
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const QModelIndex cell = currentIndex();
+        emit cellEditEnded(cell.row(), cell.column());
+    });
     horizontalHeader()->hide();
     verticalHeader()->hide();
     // Fixed row heights keep appending and scrolling fast however long the list grows.
@@ -146,6 +157,20 @@ void ListBox::setSelectedRow(int row) {
 
 void ListBox::selectLastRow() {
     setSelectedRow(m_rows->count() - 1);
+}
+
+void ListBox::copyRows() const {
+    QList<int> indices;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        indices << index.row();
+    std::sort(indices.begin(), indices.end());
+    if (indices.isEmpty())
+        for (int row = 0; row < m_rows->count(); ++row)
+            indices << row;
+    auto* data = new QMimeData; // the clipboard takes it
+    data->setText(ListTexts::tabSeparatedText(*m_rows, indices));
+    data->setHtml(ListTexts::htmlTable(*m_rows, indices));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {

@@ -27,10 +27,18 @@ public:
     void setSelectedRow(int row);
     void selectLastRow();
 
+    // Copies the selected rows in list order, or the whole list when none is selected, to the
+    // clipboard: as tab-separated text and as an HTML table.
+    void copyRows() const;
+
     // The whole text of a cell its column cuts, as its tool tip would show it; empty when the
     // cell shows all of its text. Shown only while the list's help tags are (the list then has
     // a tool tip of its own, which the cut cell's text takes the place of).
     QString cutCellText(const QModelIndex& index) const;
+
+signals:
+    // An edit in place has ended (kept or given up), on the cell that is then current.
+    void cellEditEnded(qint32 row, qint32 column);
 
 protected:
     // The focus ring is drawn on the frame, which the view does not repaint by itself.

@@ -1,5 +1,6 @@
 #include "main_window/little_arrows.h"
 
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -31,4 +32,25 @@ void LittleArrows::releaseArrows() {
     // setDown(false) also stops the auto-repeat timer.
     m_up->setDown(false);
     m_down->setDown(false);
+}
+
+void LittleArrows::takeKeysIn(QWidget* window) {
+    // The arrows take no keyboard focus, so the keys are the window's.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+        for (const bool up : {true, false}) {
+            auto* shortcut = new QShortcut(
+                QKeySequence(modifiers | (up ? Qt::Key_Plus : Qt::Key_Minus)), window);
+            connect(shortcut, &QShortcut::activated, this, [this, up] {
+                if (!isVisible() || !isEnabled())
+                    return;
+                if (up)
+                    emit upPressed();
+                else
+                    emit downPressed();
+            });
+        }
+    }
 }

@@ -16,6 +16,9 @@ public:
     // Lets go of a held arrow, so that its repetition stops (before a modal message, which
     // would keep the button from ever seeing the mouse released).
     void releaseArrows();
+    // "+" and "-" anywhere in `window` (with Ctrl, Alt or both, as for a click) press the
+    // arrows whenever they can be clicked; a text field keeps its own "+" and "-".
+    void takeKeysIn(QWidget* window);
 
 signals:
     void upPressed();

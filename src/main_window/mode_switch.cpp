@@ -1,5 +1,5 @@
 // The mode switch and the countdown setting's arrows.
-#include "app/platform_services.h"
+#include "desktop/platform_services.h"
 #include "core/timing_run.h"
 #include "dialogs/message_box.h"
 #include "main_window/Window1.h"

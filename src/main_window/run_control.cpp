@@ -1,5 +1,5 @@
 // The run's controls: each handler reads its inputs, asks the run what happens, and shows it.
-#include "app/platform_services.h"
+#include "desktop/platform_services.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
 #include "core/timing_run.h"

@@ -1,5 +1,4 @@
 #include "app/pref_interm.h"
-#include "main_window/help_tags.h"
 #include "main_window/little_arrows.h"
 #include "main_window/time_display_frame.h"
 #include "menus/Menu.h"

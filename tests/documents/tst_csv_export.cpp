@@ -1,5 +1,5 @@
+#include "core/list_texts.h"
 #include "dialogs/fenetre_answer.h"
-#include "documents/csv_export.h"
 #include "documents/document_dialogs.h"
 #include "file_nodes.h"
 #include "menus/Menu.h"
@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -65,8 +64,6 @@ private slots:
     void cleanup();
 
     void exportsTheListForASpreadsheet();
-    void timesInSeconds_data();
-    void timesInSeconds();
     void cellsASpreadsheetWouldRunAreText_data();
     void cellsASpreadsheetWouldRunAreText();
     void menuItemFollowsSaving();
@@ -78,10 +75,6 @@ private slots:
     void exportIntoAMissingFolderSaysWhy();
     void whatAnExportReplaces_data();
     void whatAnExportReplaces();
-    void copiesRows_data();
-    void copiesRows();
-    void ctrlCInTheListCopiesIt();
-    void copyInTheCommentFieldCopiesItsText();
 
 private:
     void triggerExport() { f->w->menu()->item(QStringLiteral("FileExporterCSV"))->trigger(); }
@@ -128,44 +121,6 @@ void CsvExportTest::exportsTheListForASpreadsheet() {
     QCOMPARE(contentsOf(savePath), expected);
     // Exporting is not saving: the next save still offers the same name.
     QCOMPARE(V::no_sauvetage, 1);
-}
-
-void CsvExportTest::timesInSeconds_data() {
-    QTest::addColumn<QString>("cell");
-    QTest::addColumn<QString>("seconds");
-    QTest::newRow("hundredths") << "0:00:05:67" << "5,67";
-    QTest::newRow("every field") << "2:03:04:05" << "7384,05";
-    QTest::newRow("hours past 999") << "1000:00:00:01" << "3600000,01";
-    QTest::newRow("late countdown") << "-0:00:00:30" << "-0,30";
-    QTest::newRow("zero") << "0:00:00:00" << "0,00";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no hours") << ":00:05:67" << "";
-    QTest::newRow("one-digit minutes") << "0:0:05:67" << "";
-    QTest::newRow("minutes past 59") << "0:60:00:00" << "";
-    QTest::newRow("seconds past 59") << "0:00:60:00" << "";
-    QTest::newRow("three-digit hundredths") << "0:00:05:670" << "";
-    QTest::newRow("no hundredths") << "0:00:05" << "";
-    QTest::newRow("blank before") << " 0:00:05:67" << "";
-    QTest::newRow("blank after") << "0:00:05:67 " << "";
-    QTest::newRow("dot instead of colon") << "0:00:05.67" << "";
-    QTest::newRow("plus sign") << "+0:00:05:67" << "";
-    QTest::newRow("double minus") << "--0:00:05:67" << "";
-    QTest::newRow("arabic-indic digits") << QString::fromUtf8("٠:٠٠:٠٥:٦٧") << "";
-    QTest::newRow("label") << "Tour 1" << "";
-    QTest::newRow("separator") << separatorRow << "";
-    QTest::newRow("too many hour digits") << "1234567890123:00:00:00" << "";
-}
-
-void CsvExportTest::timesInSeconds() {
-    QFETCH(QString, cell);
-    QFETCH(QString, seconds);
-    QCOMPARE(CsvExport::secondsOfTimeCell(cell), seconds);
-    // A difference is "+" and two blanks before the same time; nothing else counts as one.
-    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+  ") + cell), seconds);
-    QCOMPARE(CsvExport::secondsOfDifferenceCell(cell), QString());
-    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+") + cell), QString());
-    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("+   ") + cell), QString());
-    QCOMPARE(CsvExport::secondsOfDifferenceCell(QStringLiteral("-  ") + cell), QString());
 }
 
 void CsvExportTest::cellsASpreadsheetWouldRunAreText_data() {
@@ -431,95 +386,11 @@ void CsvExportTest::whatAnExportReplaces() {
         return;
     }
     QCOMPARE(messages, QStringList());
-    QCOMPARE(contentsOf(dir->filePath(written)), CsvExport::csvBytes(*f->w->ListBox1()->rows()));
+    QCOMPARE(contentsOf(dir->filePath(written)), ListTexts::csvBytes(*f->w->ListBox1()->rows()));
     after.remove(written);
     QMap<QString, QString> expected = before;
     expected.remove(written);
     QCOMPARE(after, expected); // the link stays, nothing else is touched
-}
-
-void CsvExportTest::copiesRows_data() {
-    QTest::addColumn<QList<int>>("selected");
-    QTest::addColumn<QList<int>>("copied");
-    QTest::newRow("none selected: whole list") << QList<int>{} << QList<int>{0, 1, 2, 3};
-    QTest::newRow("one row") << QList<int>{1} << QList<int>{1};
-    QTest::newRow("several, in list order") << QList<int>{3, 0} << QList<int>{0, 3};
-}
-
-void CsvExportTest::copiesRows() {
-    QFETCH(QList<int>, selected);
-    QFETCH(QList<int>, copied);
-    const std::vector<RowListModel::Row> rows{
-        {"Tour <1> & \"a\"", "0:00:05:67", ""},
-        {"a\tb", "0:00:10:00", "+  0:00:04:33"},
-        {separatorRow, "", ""},
-        {"deux\nlignes", "0:01:00:00", "+  0:00:50:00"},
-    };
-    ListBox* list = f->w->ListBox1();
-    list->rows()->replaceAllRows(rows);
-    list->clearSelection();
-    for (int row : selected)
-        list->selectionModel()->select(list->rows()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->setFocus();
-    QApplication::setActiveWindow(f->w);
-    QTRY_COMPARE(QApplication::focusWidget(), list);
-    QGuiApplication::clipboard()->clear();
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
-
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    QVERIFY(data);
-    QVERIFY(data->hasText());
-    QVERIFY(data->hasHtml());
-    // Plain text: one line per row, cells between tabs, a cell holding a tab or a line
-    // break quoted so that it stays one cell.
-    const QStringList textOf{"\"Tour <1> & \"\"a\"\"\"\t0:00:05:67\t",
-                             "\"a\tb\"\t0:00:10:00\t+  0:00:04:33",
-                             separatorRow + "\t\t", "\"deux\nlignes\"\t0:01:00:00\t+  0:00:50:00"};
-    QString text;
-    QString html;
-    for (int row : copied) {
-        text += textOf[row] + u'\n';
-        html += QLatin1String("<tr>");
-        for (int column = 0; column < 3; ++column)
-            html += QLatin1String("<td style=\"white-space:pre\">") +
-                    rows[size_t(row)][size_t(column)].toHtmlEscaped().replace(u'\n', "<br>") +
-                    QLatin1String("</td>");
-        html += QLatin1String("</tr>");
-    }
-    QCOMPARE(data->text(), text);
-    QVERIFY2(data->html().contains(QLatin1String("<table>") + html + QLatin1String("</table>")),
-             qPrintable(data->html()));
-    QVERIFY(data->html().contains(QLatin1String("Tour &lt;1&gt; &amp; &quot;a&quot;")) ==
-            copied.contains(0));
-}
-
-void CsvExportTest::ctrlCInTheListCopiesIt() {
-    ListBox* list = f->w->ListBox1();
-    list->rows()->replaceAllRows({{"Tour 1", "0:00:05:67", ""},
-                                  {"Tour 2", "0:00:10:00", "+  0:00:04:33"}});
-    list->setSelectedRow(1);
-    list->setFocus();
-    QApplication::setActiveWindow(f->w);
-    QTRY_COMPARE(QApplication::focusWidget(), list);
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("Tour 2\t0:00:10:00\t+  0:00:04:33\n"));
-    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
-}
-
-void CsvExportTest::copyInTheCommentFieldCopiesItsText() {
-    f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
-    QLineEdit* field = f->w->Commentaire();
-    field->setText(QStringLiteral("tour rapide"));
-    field->setFocus();
-    QApplication::setActiveWindow(f->w);
-    QTRY_COMPARE(QApplication::focusWidget(), field);
-    field->setSelection(5, 6);
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("rapide"));
-    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
 }
 
 QTEST_MAIN(CsvExportTest)

@@ -5,8 +5,8 @@
 //   alarm_sound_driver x-bell      three X bells (QApplication::beep()) and nothing else
 //   alarm_sound_driver fallbacks   three bells; prints "fallbacks N", N being how many the
 //                                  sound system could not play
-#include "app/alarm_sound.h"
-#include "app/platform_services.h"
+#include "desktop/alarm_sound.h"
+#include "desktop/platform_services.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -5,8 +5,8 @@
 //
 // Past what the program wrote, each file gets one last row that the program would never
 // write: formulas left bare, so the script can show that the spreadsheet does run them.
+#include "core/list_texts.h"
 #include "core/row_list_model.h"
-#include "documents/csv_export.h"
 #include "documents/document_files.h"
 
 #include <QCoreApplication>
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
         // Time cells edited into formulas.
         {QStringLiteral("Tour"), QStringLiteral("=2+2"), QStringLiteral("=3+3")},
     });
-    QByteArray csv = CsvExport::csvBytes(rows);
+    QByteArray csv = ListTexts::csvBytes(rows);
     csv += "=20+22;\"=HYPERLINK(\"\"http://example.invalid\"\";\"\"clic\"\")\";;;\r\n";
     QList<int> all(rows.count());
     std::iota(all.begin(), all.end(), 0);
-    QString html = CsvExport::htmlTable(rows, all);
+    QString html = ListTexts::htmlTable(rows, all);
     html.insert(html.lastIndexOf(QLatin1String("</table>")),
                 QLatin1String("<tr><td>=20+22</td>"
                               "<td>=HYPERLINK(\"http://example.invalid\";\"clic\")</td></tr>"));

@@ -1,6 +1,7 @@
 #include "core/row_list_model.h"
 #include "main_window/list_box.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -21,6 +22,8 @@ private slots:
     void alignmentAndEditingPerColumn();
     void cutCellShowsItsWholeText_data();
     void cutCellShowsItsWholeText();
+    void endOfAnEditIsSignalled_data();
+    void endOfAnEditIsSignalled();
 };
 
 void ListBoxTest::rowsAndCells() {
@@ -180,6 +183,37 @@ void ListBoxTest::cutCellShowsItsWholeText() {
     QToolTip::hideText();
     // A time is never cut: over it, only the list's own tag.
     QCOMPARE(list.cutCellText(list.rows()->index(0, 1)), QString());
+}
+
+void ListBoxTest::endOfAnEditIsSignalled_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept with Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("given up with Escape") << int(Qt::Key_Escape) << false;
+}
+
+void ListBoxTest::endOfAnEditIsSignalled() {
+    QFETCH(int, key);
+    QFETCH(bool, kept);
+    ListBox list;
+    list.resize(300, 120);
+    list.rows()->replaceAllRows({{"a", "0:00:01:00", ""}, {"b", "0:00:02:00", "+  0:00:01:00"}});
+    list.rows()->setColumnEditable(2, true);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QSignalSpy ended(&list, &ListBox::cellEditEnded);
+    const QModelIndex cell = list.rows()->index(1, 2);
+    list.setCurrentIndex(cell);
+    list.edit(cell);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != &list);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QCOMPARE(ended.count(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    // Return lets the editor see the key first: the end comes from the event loop.
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended[0], (QList<QVariant>{1, 2}));
+    QCOMPARE(list.rows()->cell(1, 2).contains(u'x'), kept);
 }
 
 #include "tst_list_box.moc"

@@ -44,6 +44,8 @@ private slots:
     void clockShowsTheLongTimeEverySecond();
     void userTextIsPlain();
     void littleArrows();
+    void arrowsKeys_data();
+    void arrowsKeys();
 
 private:
     static QWidget* control(const QString& name);
@@ -381,6 +383,59 @@ void Window1Test::littleArrows() {
     QCOMPARE(arrows->upButton()->focusPolicy(), Qt::NoFocus);
     QVERIFY(arrows->upButton()->autoRepeat());
     QVERIFY(arrows->upButton()->geometry().bottom() < arrows->downButton()->geometry().top());
+}
+
+void Window1Test::arrowsKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("arrows"); // "shown", "hidden" or "disabled"
+    QTest::addColumn<bool>("inTextField");
+    QTest::addColumn<int>("ups");
+    QTest::addColumn<int>("downs");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("+") << int(Qt::Key_Plus) << none << "shown" << false << 1 << 0;
+    QTest::newRow("-") << int(Qt::Key_Minus) << none << "shown" << false << 0 << 1;
+    QTest::newRow("Ctrl -") << int(Qt::Key_Minus) << ctrl << "shown" << false << 0 << 1;
+    QTest::newRow("Alt +") << int(Qt::Key_Plus) << alt << "shown" << false << 1 << 0;
+    QTest::newRow("Ctrl Alt +") << int(Qt::Key_Plus) << (ctrl | alt) << "shown" << false << 1 << 0;
+    QTest::newRow("hidden arrows") << int(Qt::Key_Plus) << none << "hidden" << false << 0 << 0;
+    QTest::newRow("disabled arrows") << int(Qt::Key_Minus) << none << "disabled" << false << 0 << 0;
+    QTest::newRow("in a text field") << int(Qt::Key_Plus) << none << "shown" << true << 0 << 0;
+}
+
+void Window1Test::arrowsKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, arrows);
+    QFETCH(bool, inTextField);
+    QFETCH(int, ups);
+    QFETCH(int, downs);
+    QWidget window;
+    window.resize(200, 100);
+    auto* control = new LittleArrows(&window);
+    control->setGeometry(10, 10, 13, 23);
+    auto* button = new QPushButton(QStringLiteral("Départ"), &window);
+    button->setGeometry(40, 10, 100, 20);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(40, 50, 100, 20);
+    control->takeKeysIn(&window);
+    control->setVisible(arrows != QLatin1String("hidden"));
+    control->setEnabled(arrows != QLatin1String("disabled"));
+    QSignalSpy up(control, &LittleArrows::upPressed);
+    QSignalSpy down(control, &LittleArrows::downPressed);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* focus = inTextField ? static_cast<QWidget*>(field) : button;
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(up.count(), ups);
+    QCOMPARE(down.count(), downs);
+    // A text field keeps its character.
+    QCOMPARE(field->text(), inTextField ? QStringLiteral("+") : QString());
 }
 
 QTEST_MAIN(Window1Test)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/platform_services.h"
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
+#include "desktop/platform_services.h"
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/alerte_vek.h"
 #include "fake_sources.h"

@@ -1,5 +1,5 @@
 // The X bells that stand in for the desktop's sound are kept apart, by the event loop.
-#include "app/bell_spacer.h"
+#include "desktop/bell_spacer.h"
 
 #include <QElapsedTimer>
 #include <QTest>

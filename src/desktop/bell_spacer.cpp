@@ -1,4 +1,4 @@
-#include "app/bell_spacer.h"
+#include "desktop/bell_spacer.h"
 
 #include <QTimer>
 

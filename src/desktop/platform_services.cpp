@@ -1,7 +1,7 @@
-#include "app/platform_services.h"
+#include "desktop/platform_services.h"
 
-#include "app/alarm_sound.h"
-#include "app/bell_spacer.h"
+#include "desktop/alarm_sound.h"
+#include "desktop/bell_spacer.h"
 
 #include <QApplication>
 #include <QPointer>

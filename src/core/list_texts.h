@@ -4,12 +4,11 @@
 #include <QList>
 #include <QString>
 
-class ListBox;
 class RowListModel;
 
-// The timing list for spreadsheets: a CSV file in the form a French spreadsheet reads by
-// default, and the copy of list rows to the clipboard.
-namespace CsvExport {
+// The timing list as text for spreadsheets: a CSV file in the form a French spreadsheet reads
+// by default, and the rows a copy puts on the clipboard.
+namespace ListTexts {
 
 // A time cell ("0:00:05:67", "-0:00:00:30") or a difference cell ("+  0:00:05:67") as
 // decimal seconds with a decimal comma ("5,67"); "" for any other text.
@@ -32,7 +31,4 @@ QByteArray csvBytes(const RowListModel& rows);
 QString tabSeparatedText(const RowListModel& rows, const QList<int>& indices);
 QString htmlTable(const RowListModel& rows, const QList<int>& indices);
 
-// Copies the selected rows in order, or the whole list when none is selected.
-void copyList(const ListBox& list);
-
-} // namespace CsvExport
+} // namespace ListTexts

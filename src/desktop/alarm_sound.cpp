@@ -1,6 +1,6 @@
-#include "app/alarm_sound.h"
+#include "desktop/alarm_sound.h"
 
-#include "app/application_interface.h"
+#include "desktop/application_id.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -169,8 +169,8 @@ ca_context* Player::openContext() {
     if (!ca || ca->context_create(&context) < 0)
         return nullptr;
     ca->context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek Rovuzu",
-                            CA_PROP_APPLICATION_ID, ApplicationInterface::applicationId,
-                            CA_PROP_APPLICATION_ICON_NAME, ApplicationInterface::applicationId,
+                            CA_PROP_APPLICATION_ID, DesktopIdentity::applicationId,
+                            CA_PROP_APPLICATION_ICON_NAME, DesktopIdentity::applicationId,
                             nullptr);
     if (ca->context_open(context) < 0) {
         ca->context_destroy(context);

@@ -1,0 +1,141 @@
+// The folders of src/ stand in layers, and no folder includes one above it. The sources'
+// `#include "folder/…"` lines are read as text; nothing is built or run.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Tree = QMap<QString, QString>; // a file from src/ -> its text
+
+// From the bottom up. A folder may include its own headers and those of the folders below it.
+const QStringList layers{"core", "desktop", "dialogs", "menus", "main_window", "documents", "app"};
+
+// `#include "folder/rest"` or `#include <folder/rest>`: the folder, and the rest of the path.
+const QRegularExpression
+    includeLine(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([A-Za-z0-9_]+)/([^\">]*)[\">]"));
+
+// What is wrong with the includes of the tree under `root` (a src/ folder), one line each:
+// "file:line: folder includes other/header.h: other stands above folder".
+QStringList climbs(const QString& root) {
+    QStringList found;
+    const QDir rootDir(root);
+    QDirIterator files(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths << rootDir.relativeFilePath(files.next());
+    paths.sort();
+    for (const QString& path : paths) {
+        const QString folder = path.section(u'/', 0, 0);
+        if (!path.contains(u'/'))
+            continue; // the program's entry point stands above every folder
+        const qsizetype level = layers.indexOf(folder);
+        if (level < 0) {
+            found
+                << QStringLiteral("%1: the folder %2 has no place in the layers").arg(path, folder);
+            continue;
+        }
+        QFile file(rootDir.filePath(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << QStringLiteral("%1: unreadable").arg(path);
+            continue;
+        }
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            ++lineNumber;
+            const QRegularExpressionMatch match = includeLine.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString target = match.captured(1);
+            const QString included = target + u'/' + match.captured(2);
+            const qsizetype targetLevel = layers.indexOf(target);
+            if (targetLevel < 0 && !rootDir.exists(target))
+                continue; // a library's header, such as <QtCore/QString>
+            if (targetLevel < 0)
+                found << QStringLiteral("%1:%2: %3 includes %4: the folder %5 has no place in "
+                                        "the layers")
+                             .arg(path)
+                             .arg(lineNumber)
+                             .arg(folder, included, target);
+            else if (targetLevel > level)
+                found << QStringLiteral("%1:%2: %3 includes %4: %5 stands above %3")
+                             .arg(path)
+                             .arg(lineNumber)
+                             .arg(folder, included, target);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class LayersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void climbsAreFound_data();
+    void climbsAreFound();
+    void noFolderIncludesOneAboveIt();
+};
+
+void LayersTest::climbsAreFound_data() {
+    // What the check says of a small tree.
+    QTest::addColumn<Tree>("tree");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("own folder and below")
+        << Tree{{"main_window/w.cpp", "#include \"main_window/w.h\"\n"
+                                      "#include \"core/c.h\"\n"
+                                      "#include \"desktop/d.h\"\n"},
+                {"app/a.cpp", "#include \"documents/x.h\"\n"}}
+        << QStringList();
+    QTest::newRow("one above, in quotes and in brackets")
+        << Tree{{"core/c.cpp", "// a line\n#include \"core/c.h\"\n"
+                               "  #  include <dialogs/message_box.h>\n"},
+                {"main_window/w.cpp", "\n\n#include \"app/a.h\" // why\n"}}
+        << QStringList{
+               "core/c.cpp:3: core includes dialogs/message_box.h: dialogs stands above core",
+               "main_window/w.cpp:3: main_window includes app/a.h: app stands above main_window"};
+    QTest::newRow("one folder above the next")
+        << Tree{{"dialogs/d.h", "#include \"menus/m.h\"\n"}}
+        << QStringList{"dialogs/d.h:1: dialogs includes menus/m.h: menus stands above dialogs"};
+    QTest::newRow("a folder out of the layers, and an include of one")
+        << Tree{{"extra/e.cpp", "#include \"core/c.h\"\n"},
+                {"core/c.cpp", "#include \"extra/e.h\"\n"}}
+        << QStringList{"core/c.cpp:1: core includes extra/e.h: the folder extra has no place in "
+                       "the layers",
+                       "extra/e.cpp: the folder extra has no place in the layers"};
+    QTest::newRow("the entry point and libraries' headers")
+        << Tree{{"main.cpp", "#include \"app/appli.h\"\n"},
+                {"core/c.cpp", "#include <QtCore/QString>\n#include \"c.moc\"\n"
+                               "// #include \"app/a.h\" in a comment\n"}}
+        << QStringList();
+}
+
+void LayersTest::climbsAreFound() {
+    QFETCH(Tree, tree);
+    QFETCH(QStringList, expected);
+    QTemporaryDir root;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        if (it.key().contains(u'/'))
+            QVERIFY(QDir(root.path()).mkpath(it.key().section(u'/', 0, -2)));
+        QFile file(root.filePath(it.key()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value().toUtf8());
+    }
+    QCOMPARE(climbs(root.path()), expected);
+}
+
+void LayersTest::noFolderIncludesOneAboveIt() {
+    const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
+    QVERIFY2(QFile::exists(src + QStringLiteral("/core")), qPrintable(src));
+    QStringList found = climbs(src);
+    for (QString& line : found)
+        line.prepend(QStringLiteral("src/"));
+    QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(LayersTest)
+#include "tst_layers.moc"
