@@ -27,7 +27,7 @@ constexpr double readableText = 4.5;
 
 // What a palette is brought to: a little over 4.5, since a style draws a button or a row on a
 // shade near its palette colour rather than on the colour itself.
-constexpr double paletteTarget = 4.75;
+constexpr double paletteTarget = 5.0;
 
 // The text colour moved as little as it takes to be readable on the background: first
 // towards `preferred` (the same text in an active window, say), then towards black or white.
