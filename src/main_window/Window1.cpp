@@ -329,6 +329,19 @@ void Window1::applyDesignColours() {
         field.setColor(QPalette::Text, Qt::black);
     }
     m_Commentaire->setPalette(field);
+    // The mode buttons are disabled while a run goes on, yet the checked one still tells which
+    // mode runs: their disabled captions stay readable, where a theme fades disabled texts.
+    for (QRadioButton* mode : {m_RadioButton1, m_RadioButton2}) {
+        QPalette modeColours = palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            modeColours.setColor(
+                QPalette::Disabled, role,
+                ColourContrast::readableOn(modeColours.color(QPalette::Disabled, role),
+                                           modeColours.color(QPalette::Disabled, QPalette::Window),
+                                           modeColours.color(QPalette::Active, role)));
+        mode->setPalette(modeColours);
+    }
 }
 
 void Window1::changeEvent(QEvent* event) {

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QMap>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -221,6 +222,13 @@ void DarkThemesTest::everyTextIsReadable() {
     measure("group caption", w->centralWidget(),
             QRect(caption->pos(), QSize(caption->width(), caption->fontMetrics().height() + 2)),
             {caption->palette().color(QPalette::WindowText)});
+    // Disabled during the run, the checked mode button still tells which mode runs.
+    QRadioButton* mode = w->RadioButton1();
+    QVERIFY(!mode->isEnabled() && mode->isChecked());
+    measure("mode during a run", w->centralWidget(), mode->geometry().adjusted(22, 0, 0, 0),
+            {mode->palette().color(QPalette::Disabled, QPalette::WindowText),
+             mode->palette().color(QPalette::Disabled, QPalette::ButtonText),
+             mode->palette().color(QPalette::Disabled, QPalette::Text)});
     QLineEdit* comment = w->Commentaire();
     measure("comment field", comment, comment->rect().adjusted(3, 3, -3, -3),
             {comment->palette().color(QPalette::Text)});
