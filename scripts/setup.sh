@@ -16,6 +16,7 @@ packages=(
     librsvg2-bin x11-utils
     libreoffice-calc-nogui
     weston qt6-wayland
+    qt6ct qt6-gtk-platformtheme adwaita-qt6
 )
 
 missing=()

@@ -10,7 +10,6 @@
 #include "core/local_time_zone.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QIcon>
 #include <csignal>
 #include <cstdio>
@@ -63,7 +62,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     // The user's style (or the one asked for with -style), with a visible focus ring.
-    QApplication::setStyle(new FocusRingStyle(QStyleFactory::create(QApplication::style()->name())));
+    FocusRingStyle::installOnApplication();
     LocalTimeZone::followChanges(&application);
     const CaretRest caretRest;
     // The toolkit has taken its own options: whatever is left must be the program's.

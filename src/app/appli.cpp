@@ -202,6 +202,8 @@ bool appli::Open() {
         }
         window->placeWindow(V::coord_win1_left, V::coord_win1_top, V::coord_win1_hauteur,
                             V::coord_win1_largeur);
+        if (screen && windowPositionIsKnown())
+            window->fitFrameInsideOnceKnown(screen->availableGeometry());
         pref_interm::instance();
         StartupDefaults::applyStoredPreferences(stored);
     } else {

@@ -1,8 +1,12 @@
 #include "app/focus_ring_style.h"
 
+#include "main_window/colour_contrast.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace {
@@ -15,6 +19,11 @@ void drawRing(QPainter* painter, const QRectF& area, const QPalette& palette) {
     painter->restore();
 }
 } // namespace
+
+void FocusRingStyle::polish(QPalette& palette) {
+    QProxyStyle::polish(palette);
+    ColourContrast::makeTextsReadable(palette);
+}
 
 void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
@@ -33,4 +42,9 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     if ((element == PE_FrameLineEdit && qobject_cast<const QLineEdit*>(widget)) ||
         (element == PE_Frame && qobject_cast<const QAbstractItemView*>(widget)))
         drawRing(painter, QRectF(option->rect).adjusted(1, 1, -1, -1), option->palette);
+}
+
+void FocusRingStyle::installOnApplication() {
+    QApplication::setStyle(
+        new FocusRingStyle(QStyleFactory::create(QApplication::style()->name())));
 }

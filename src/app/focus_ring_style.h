@@ -6,10 +6,19 @@
 // control that has the keyboard focus (a push button, the list, the comment field), so that
 // one can tell which button Space presses from the button Return presses (the default one,
 // which the style marks its own way). Drawn with the palette, it follows light and dark ones.
+// Its palette brings every text of an active or inactive window to 4.5:1 at least.
 class FocusRingStyle : public QProxyStyle {
     Q_OBJECT
 public:
     using QProxyStyle::QProxyStyle;
+
+    // Puts the program's style on the application: the user's own (or the one asked for with
+    // -style or QT_STYLE_OVERRIDE) inside a FocusRingStyle.
+    static void installOnApplication();
+
+    // The user's palette, with every text of an active or inactive window readable.
+    void polish(QPalette& palette) override;
+    using QProxyStyle::polish;
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;

@@ -3,8 +3,10 @@
 #include "desktop/fonts.h"
 #include "dialogs/alert_icon_canvas.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const char* const defaultMarkProperty = "defaultMark";
@@ -38,6 +40,18 @@ void TwoButtonDialog::placeCommonControls(QRect message, QRect button1, QRect bu
     m_PushButton2->setGeometry(button2);
     m_PushButton1->setFont(designFont(buttonFont, 12));
     m_PushButton2->setFont(designFont(buttonFont, 12));
+}
+
+void TwoButtonDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Hidden and shown again at once (the next question in the same dialog), the window keeps
+    // the window system's focus, so nothing announces its activation again: the application
+    // alone had marked it inactive when it hid, and the keyboard would reach nothing.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && QGuiApplication::focusWindow() == windowHandle() &&
+            QApplication::activeWindow() != this)
+            QApplication::setActiveWindow(this);
+    });
 }
 
 void TwoButtonDialog::PushButton1_Action() {

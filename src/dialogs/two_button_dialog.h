@@ -49,6 +49,9 @@ protected:
     explicit TwoButtonDialog(QSize size);
     void placeCommonControls(QRect message, QRect button1, QRect button2,
                              const QString& buttonFont);
+    // A question takes the keyboard when it shows, also when it is asked again right after
+    // the same dialog was answered and hidden.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setDefaultMark(QPushButton* button, bool marked);

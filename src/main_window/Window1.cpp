@@ -1,6 +1,7 @@
 #include "main_window/Window1.h"
 
 #include "core/clock_sources.h"
+#include "core/preferences_file.h"
 #include "desktop/fonts.h"
 #include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
@@ -339,6 +340,19 @@ void Window1::applyDesignColours() {
         field.setColor(QPalette::Text, Qt::black);
     }
     m_Commentaire->setPalette(field);
+    // The mode buttons are disabled while a run goes on, yet the checked one still tells which
+    // mode runs: their disabled captions stay readable, where a theme fades disabled texts.
+    for (QRadioButton* mode : {m_RadioButton1, m_RadioButton2}) {
+        QPalette modeColours = palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            modeColours.setColor(
+                QPalette::Disabled, role,
+                ColourContrast::readableOn(modeColours.color(QPalette::Disabled, role),
+                                           modeColours.color(QPalette::Disabled, QPalette::Window),
+                                           modeColours.color(QPalette::Active, role)));
+        mode->setPalette(modeColours);
+    }
 }
 
 void Window1::changeEvent(QEvent* event) {
@@ -350,6 +364,41 @@ void Window1::changeEvent(QEvent* event) {
 void Window1::placeWindow(int left, int top, int height, int width) {
     move(left, top);
     resize(width, height + menuBarHeight());
+}
+
+void Window1::fitFrameInsideOnceKnown(const QRect& available) {
+    m_frameFitArea = available;
+    fitFrameIfKnown();
+}
+
+// The frame is known when the window manager has framed the window: Qt then reports it, on
+// X11 from the frame extents the window manager publishes.
+void Window1::fitFrameIfKnown() {
+    if (!m_frameFitArea.isValid() || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame == inner)
+        return;
+    const QRect area = m_frameFitArea;
+    m_frameFitArea = QRect(); // once: the user may move the window where they like afterwards
+    const QMargins around(inner.left() - frame.left(),
+                          inner.top() - frame.top() + menuBarHeight(),
+                          frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize content(width(), height() - menuBarHeight());
+    const QRect placed = PreferencesFile::placeInside(pos(), content, area, around);
+    if (placed.topLeft() != pos() || placed.size() != content)
+        placeWindow(placed.left(), placed.top(), placed.height(), placed.width());
+}
+
+void Window1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitFrameIfKnown();
+}
+
+void Window1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitFrameIfKnown();
 }
 
 // From the window's own size, so it holds before the window is first shown too. A maximised

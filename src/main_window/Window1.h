@@ -98,6 +98,10 @@ public:
     void placeWindow(int left, int top, int height, int width);
     QRect windowPlace() const;
     int menuBarHeight() const;
+    // Once the window manager has put its frame around the window (known only after the first
+    // show), brings the whole frame inside this area, once: the place fitted before the show
+    // counted the menu bar but not the title bar and borders.
+    void fitFrameInsideOnceKnown(const QRect& available);
 
     // The default mark: the button that the Return key presses.
     void setDefaultButton(QPushButton* button, bool marked);
@@ -117,8 +121,13 @@ protected:
     void changeEvent(QEvent* event) override;
     // Return and Enter press the default button, when it is enabled.
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitFrameIfKnown();
+    QRect m_frameFitArea;
+
     void createControls();
     void applyDesignColours();
     void setTabOrder();

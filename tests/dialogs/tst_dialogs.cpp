@@ -164,7 +164,7 @@ void DialogsTest::escapeGivesTheAnswerSetForTheQuestion() {
         if (closeBox)
             modal->close();
         else
-            QTest::keyClick(modal, Qt::Key_Escape);
+            pressKeyIn(modal, Qt::Key_Escape);
     });
     type_message(QStringLiteral("Question"), QStringLiteral("Un"), QStringLiteral("Deux"),
                  QString(), 3, 2, onEscape);
@@ -178,7 +178,7 @@ void DialogsTest::escapeGivesTheAnswerSetForTheQuestion() {
         if (closeBox)
             modal->close();
         else
-            QTest::keyClick(modal, Qt::Key_Escape);
+            pressKeyIn(modal, Qt::Key_Escape);
     });
     QCOMPARE(Type_answer(prompt, QStringLiteral("x"), QStringLiteral("Annuler"),
                          QStringLiteral("Continuer"), QString(), 1, 0),
@@ -444,14 +444,14 @@ void DialogsTest::returnPressesTheMarkedButton() {
     // Selector 2 after selector 1: Return presses the button marked last.
     fenetre_message* dialog = fenetre_message::instance();
     for (int selector : {1, 2}) {
-        whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+        whenModalShown([](QWidget* modal) { pressKeyIn(modal, Qt::Key_Return); });
         type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(),
                      3, selector);
         QCOMPARE(dialog->OK, selector == 2);
     }
     // With no mark Return presses nothing; the dialog stays until a button is used.
     whenModalShown([dialog](QWidget* modal) {
-        QTest::keyClick(modal, Qt::Key_Return);
+        pressKeyIn(modal, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
         dialog->PushButton2()->click();
     });

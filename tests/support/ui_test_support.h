@@ -84,6 +84,14 @@ inline void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs =
     ModalAnswers::instance().push(std::move(action), timeoutMs);
 }
 
+// Presses a key where the keyboard delivers it, once the focus is inside this window: a key
+// sent to the window object itself would miss a focus left on the wrong control.
+inline void pressKeyIn(QWidget* window, Qt::Key key) {
+    QTRY_VERIFY2(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()),
+                 "the keyboard focus is not in the window");
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
 // Every test starts from the state of a program that has just started, and leaves no
 // window shown behind it.
 inline void startFresh() {
