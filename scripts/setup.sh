@@ -16,6 +16,7 @@ packages=(
     librsvg2-bin x11-utils
     libreoffice-calc-nogui
     weston qt6-wayland
+    build-essential dpkg-dev debhelper lintian debootstrap man-db
 )
 
 missing=()
