@@ -75,5 +75,8 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 cp "$deb" "$root/tmp/"
 cp "$here/in_chroot.sh" "$root/tmp/in_chroot.sh"
 
+# VEK_SCREENSHOT=FILE.xwd: the screen with the program's windows, for a person to look at.
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    bash /tmp/in_chroot.sh "$(basename "$deb")"
+    ${VEK_SCREENSHOT:+VEK_SCREENSHOT=/tmp/screenshot.xwd} \
+    bash ${VEK_TRACE:+-x} /tmp/in_chroot.sh "$(basename "$deb")"
+if [ -n "${VEK_SCREENSHOT:-}" ]; then cp "$root/tmp/screenshot.xwd" "$VEK_SCREENSHOT"; fi

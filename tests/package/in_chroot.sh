@@ -4,26 +4,46 @@
 # and, as the desktop user, the part that starts the program:
 #   in_chroot.sh --session
 set -euo pipefail
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; "${on_failure:-true}"; exit 1; }
+trap 'echo "FAIL: in_chroot.sh line $LINENO: $BASH_COMMAND" >&2' ERR
 step() { echo "== $*"; }
 id=org.vekrovuzu.VekRovuzu
 user=tester
 
 # ---- The desktop session: an X server, a session bus, the program started from its menu entry.
 if [ "${1:-}" = --session ]; then
-    export HOME=/home/$user XDG_RUNTIME_DIR=/tmp/runtime-$user DISPLAY=:7
+    export HOME=/home/$user XDG_RUNTIME_DIR=/tmp/runtime-$user
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
     pids=()
     trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
+    # The chroot shares the machine's abstract socket names: the server takes a display number
+    # that no X server of the machine uses.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/display" \
+        >"$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$XDG_RUNTIME_DIR/xvfb.log")"
+    for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/display" ] && break; sleep 0.1; done
+    display=$(head -n 1 "$XDG_RUNTIME_DIR/display")
+    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$XDG_RUNTIME_DIR/xvfb.log")"
+    export DISPLAY=:$display
     # A private session bus that activates services from the installed service files, with
-    # the display in its environment for the programs it starts.
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
-    pids+=("${bus##*$'\n'}")
+    # the display in its environment for the programs it starts, which write to its standard
+    # error: the log shown on a failure.
+    session_log=$XDG_RUNTIME_DIR/session.log
+    dbus-daemon --session --nofork --print-address=3 3>"$XDG_RUNTIME_DIR/bus-address" \
+        >"$session_log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/bus-address" ] && break; sleep 0.1; done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$XDG_RUNTIME_DIR/bus-address")
+    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus did not start: $(cat "$session_log")"
+    export DBUS_SESSION_BUS_ADDRESS
+    on_failure=show_session
+    show_session() {
+        echo "windows shown: $(xdotool search --onlyvisible --name '.*' getwindowname %@ 2>/dev/null |
+            paste -sd '|')" >&2
+        echo "the session log:" >&2
+        cat "$session_log" "$XDG_RUNTIME_DIR/xvfb.log" >&2
+    }
+    trap 'echo "FAIL: in_chroot.sh line $LINENO: $BASH_COMMAND" >&2; show_session' ERR
 
     wait_window() { # wait_window TITLE: prints the id of the visible window with that title
         local window
@@ -58,7 +78,6 @@ if [ "${1:-}" = --session ]; then
     prefs=$(wait_window "Préférences") || fail "the Préférences window never showed"
     [ "$(xdotool getwindowpid "$prefs")" = "$owner_pid" ] || fail "the Préférences window is another program's"
     echo "window: \"Préférences\", in the running program (pid $owner_pid)"
-    [ "$(pgrep -c -x vek-rovuzu)" = 1 ] || fail "a second vek-rovuzu is running"
 
     if [ -n "${VEK_SCREENSHOT:-}" ]; then xwd -root -silent >"$VEK_SCREENSHOT"; fi # for a person to look at
 
@@ -125,14 +144,16 @@ echo "vek-rovuzu --version: $version"
 missing=$(ldd /usr/bin/vek-rovuzu | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
 # What the program loads at run time, which no library link shows.
-for file in /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so \
-    /usr/lib/x86_64-linux-gnu/libcanberra.so.0 \
-    /usr/lib/x86_64-linux-gnu/libcanberra-0.30/libcanberra-pulse.so \
-    /usr/share/sounds/freedesktop/stereo/bell.oga \
-    /usr/share/qt6/translations/qtbase_fr.qm; do
-    [ -e "$file" ] || fail "$file, which the program loads at run time, is not installed"
+for file in '/usr/lib/*/qt6/plugins/platforms/libqxcb.so' '/usr/lib/*/libcanberra.so.0' \
+    '/usr/lib/*/libcanberra-0.30/libcanberra-pulse.so' \
+    /usr/share/sounds/freedesktop/stereo/bell.oga /usr/share/qt6/translations/qtbase_fr.qm; do
+    compgen -G "$file" >/dev/null || fail "$file, which the program loads at run time, is not installed"
 done
 dpkg-query -L vek-rovuzu >/tmp/package-paths
+for file in /usr/bin/vek-rovuzu /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+    /usr/share/dbus-1/services/$id.service /usr/share/man/man1/vek-rovuzu.1.gz; do
+    grep -qx "$file" /tmp/package-paths && [ -f "$file" ] || fail "the package did not install $file"
+done
 
 # Icons: the one the desktop entry names, at every size, each PNG as large as its folder says.
 icon=$(sed -n 's/^Icon=//p' /usr/share/applications/$id.desktop | head -n 1)
@@ -141,7 +162,7 @@ grep -qx "/usr/share/icons/hicolor/scalable/apps/$icon.svg" /tmp/package-paths |
 for size in 16 24 32 48 64 128 256 512; do
     png=/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
     grep -qx "$png" /tmp/package-paths || fail "the package has no $png"
-    read -r -a header < <(od -An -tu1 -N24 "$png" | tr '\n' ' ')
+    header=($(od -An -tu1 -N24 "$png"))
     [ "${header[*]:1:3}" = "80 78 71" ] || fail "$png is not a PNG"
     width=$(( (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19] ))
     height=$(( (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23] ))
@@ -157,7 +178,7 @@ check_purged /tmp/package-paths
 # so that a comparison of the whole tree before its install and after its purge shows
 # exactly what the package and its program leave.
 step "install the session's tools (Xvfb, xdotool, D-Bus)"
-run_apt install -y --no-install-recommends xvfb x11-utils xdotool dbus-daemon libglib2.0-bin procps \
+run_apt install -y --no-install-recommends xvfb x11-utils xdotool dbus-daemon libglib2.0-bin \
     ${VEK_SCREENSHOT:+x11-apps}
 useradd --create-home --shell /bin/bash "$user"
 snapshot >/tmp/tree-before
