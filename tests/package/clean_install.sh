@@ -37,6 +37,9 @@ root=$(mktemp -d "$cache/root.XXXXXX")
 mounts=()
 cleanup() {
     local status=$? pid i
+    if [ -n "${VEK_SCREENSHOT:-}" ] && [ -f "$root/tmp/screenshot.xwd" ]; then
+        cp "$root/tmp/screenshot.xwd" "$VEK_SCREENSHOT"
+    fi
     # Whatever still runs inside the chroot was started here; it ends before its mounts go.
     for pid in /proc/[0-9]*; do
         [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
@@ -79,4 +82,3 @@ cp "$here/in_chroot.sh" "$root/tmp/in_chroot.sh"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     ${VEK_SCREENSHOT:+VEK_SCREENSHOT=/tmp/screenshot.xwd} \
     bash ${VEK_TRACE:+-x} /tmp/in_chroot.sh "$(basename "$deb")"
-if [ -n "${VEK_SCREENSHOT:-}" ]; then cp "$root/tmp/screenshot.xwd" "$VEK_SCREENSHOT"; fi

@@ -122,12 +122,14 @@ check_purged() {
     ls /var/lib/dpkg/info/vek-rovuzu.* >/dev/null 2>&1 && fail "dpkg's records of vek-rovuzu are left"
     echo "none of the package's $(wc -l <"$1") paths is left"
 }
-# Every file and folder of the system, less apt's and dpkg's own records, logs, and the
-# temporary and user folders.
+# Every file and folder of the system, less apt's and dpkg's own records, logs, man-db's index
+# (which its trigger builds when a package brings manual pages), and the temporary and user
+# folders.
 snapshot() {
     find / -xdev \( -path /proc -o -path /dev -o -path /sys -o -path /run -o -path /tmp \
         -o -path /home -o -path /root -o -path /var/lib/apt -o -path /var/lib/dpkg \
-        -o -path /var/cache/apt -o -path /var/cache/debconf -o -path /var/log \) -prune \
+        -o -path /var/cache/apt -o -path /var/cache/debconf -o -path /var/cache/man \
+        -o -path /var/log \) -prune \
         -o -print | sort
 }
 
@@ -177,8 +179,8 @@ check_purged /tmp/package-paths
 # The tools of the session, then the package again onto a system that has every dependency,
 # so that a comparison of the whole tree before its install and after its purge shows
 # exactly what the package and its program leave.
-step "install the session's tools (Xvfb, xdotool, D-Bus)"
-run_apt install -y --no-install-recommends xvfb x11-utils xdotool dbus-daemon libglib2.0-bin \
+step "install the session's tools (Xvfb, xdotool, D-Bus) and man"
+run_apt install -y --no-install-recommends xvfb x11-utils xdotool dbus-daemon libglib2.0-bin man-db \
     ${VEK_SCREENSHOT:+x11-apps}
 useradd --create-home --shell /bin/bash "$user"
 snapshot >/tmp/tree-before
@@ -186,6 +188,10 @@ snapshot >/tmp/tree-before
 step "install again: apt-get install ./$deb"
 (cd /tmp && run_apt install -y "./$deb")
 dpkg-query -L vek-rovuzu >/tmp/package-paths
+[ "$(man -w vek-rovuzu)" = /usr/share/man/man1/vek-rovuzu.1.gz ] || fail "man does not find vek-rovuzu(1)"
+name_line=$(LC_ALL=C.UTF-8 MANWIDTH=200 man vek-rovuzu 2>/dev/null | grep -x -A1 NOM | tail -n 1)
+[ -n "$name_line" ] || fail "man vek-rovuzu does not show the French page"
+echo "man vek-rovuzu: ${name_line#"${name_line%%[! ]*}"}"
 setpriv --reuid="$user" --regid="$user" --init-groups \
     env -i PATH=/usr/bin:/bin LANG=C.UTF-8 VEK_SCREENSHOT="${VEK_SCREENSHOT:-}" \
     bash /tmp/in_chroot.sh --session
