@@ -36,13 +36,10 @@ QStringList installedNames() {
     // would scan every font on the machine before the first window.
     //
     // A name has a family of its own when it resolves to another family than a name that no
-    // font has, asked for in the same style. The style is given, serif or monospace: asked for
-    // in no style, each falls back to its own class (Courier to the default monospace font,
-    // an unknown name to the default sans-serif one), which differ even when no font stands
-    // for Courier; and where Nimbus Sans is the only sans-serif font, it is both Helvetica's
-    // alias and the general sans-serif fallback. Two styles, as a style's own default font may
-    // be the alias: Liberation Mono is Courier's and, on a system without serif fonts, perhaps
-    // the serif fallback too.
+    // font has, asked for in the same given style. Asked for in no style, each falls back to a
+    // default of its own class (Courier to the monospace one, which stands for no Courier);
+    // and a name's family may be a style's default too (Nimbus Sans where it is the only
+    // sans-serif font): hence two styles, serif and monospace.
     const QString unknown = QStringLiteral("vek-rovuzu-no-such-font");
     const QFont::StyleHint styles[] = {QFont::Serif, QFont::Monospace};
     QString fallbacks[std::size(styles)];
