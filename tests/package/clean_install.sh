@@ -25,6 +25,7 @@ base=$cache/$suite-minbase.tar
 if [ ! -s "$base" ]; then
     log "making a bare $suite with debootstrap (kept in $base)"
     fresh=$(mktemp -d "$cache/debootstrap.XXXXXX")
+    chmod 0755 "$fresh" # the chroot's root folder, which its users walk through
     debootstrap --variant=minbase "$suite" "$fresh" "$mirror" \
         >"$cache/debootstrap.log" 2>&1 ||
         { tail -n 20 "$cache/debootstrap.log" >&2; rm -rf --one-file-system "$fresh"; exit 1; }
@@ -66,6 +67,7 @@ mount_in() { # mount_in TARGET MOUNT-ARGUMENTS...
 }
 
 tar --numeric-owner -C "$root" -xf "$base"
+chmod 0755 "$root"
 mount_in /proc -t proc proc
 mount_in /dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts
 mount_in /dev/shm -t tmpfs -o mode=1777 tmpfs
