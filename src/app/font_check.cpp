@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <iterator>
 
 namespace FontCheck {
 
@@ -11,11 +12,15 @@ std::function<QStringList()>& source() {
     return s;
 }
 
-// The family that the font configuration gives for a name.
-QString resolvedFamily(const QString& name) {
+// The family that the font configuration gives for a name asked for in a style, without the
+// foundry that Qt adds when two foundries share a family name ("Nimbus Sans [UKWN]").
+QString resolvedFamily(const QString& name, QFont::StyleHint style) {
     QFont font(name);
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    return QFontInfo(font).family();
+    font.setStyleHint(style, QFont::PreferMatch);
+    QString family = QFontInfo(font).family();
+    if (const qsizetype foundry = family.indexOf(QStringLiteral(" [")); foundry > 0)
+        family.truncate(foundry);
+    return family;
 }
 
 bool contains(const QStringList& names, const QString& name) {
@@ -29,14 +34,27 @@ QStringList installedNames() {
     // Only the two families asked for, each resolved as the font configuration resolves it
     // (an alias such as a metric-compatible family counts): listing every family installed
     // would scan every font on the machine before the first window.
+    //
+    // A name has a family of its own when it resolves to another family than a name that no
+    // font has, asked for in the same given style. Asked for in no style, each falls back to a
+    // default of its own class (Courier to the monospace one, which stands for no Courier);
+    // and a name's family may be a style's default too (Nimbus Sans where it is the only
+    // sans-serif font): hence two styles, serif and monospace.
+    const QString unknown = QStringLiteral("vek-rovuzu-no-such-font");
+    const QFont::StyleHint styles[] = {QFont::Serif, QFont::Monospace};
+    QString fallbacks[std::size(styles)];
+    for (std::size_t i = 0; i < std::size(styles); ++i)
+        fallbacks[i] = resolvedFamily(unknown, styles[i]);
     QStringList names;
-    const QString fallback = resolvedFamily(QStringLiteral("vek-rovuzu-no-such-font"));
     for (const QString& wanted : {QStringLiteral("helvetica"), QStringLiteral("courier")}) {
-        const QString family = resolvedFamily(wanted);
-        if (family.isEmpty())
-            continue;
-        if (family != fallback || family.compare(wanted, Qt::CaseInsensitive) == 0)
-            names << wanted;
+        for (std::size_t i = 0; i < std::size(styles); ++i) {
+            const QString family = resolvedFamily(wanted, styles[i]);
+            if (family.compare(wanted, Qt::CaseInsensitive) == 0 ||
+                (!family.isEmpty() && family != fallbacks[i])) {
+                names << wanted;
+                break;
+            }
+        }
     }
     return names;
 }

@@ -31,7 +31,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 id=org.vekrovuzu.VekRovuzu
 sizes=(16 24 32 48 64 128 256 512)
 expected=(bin/vek-rovuzu share/applications/$id.desktop share/metainfo/$id.metainfo.xml
-          share/icons/hicolor/scalable/apps/$id.svg share/dbus-1/services/$id.service)
+          share/icons/hicolor/scalable/apps/$id.svg share/dbus-1/services/$id.service
+          share/man/man1/vek-rovuzu.1)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -61,6 +62,20 @@ DESTDIR=$staged cmake --install "$build" >/dev/null
 grep -qx "Exec=$configured_prefix/bin/vek-rovuzu" \
     "$staged$configured_prefix/share/dbus-1/services/$id.service" ||
     fail "the staged D-Bus service does not start $configured_prefix/bin/vek-rovuzu"
+
+# The manual page renders without a warning, and its OPTIONS section has an entry for every
+# option that --help prints.
+man_page=$prefix/share/man/man1/vek-rovuzu.1
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page has errors: $warnings"
+man_options=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man_page" 2>/dev/null |
+    sed -n '/^OPTIONS$/,/^[^ ]/{s/^       \(-[^ ,]*\(, -[^ ,]*\)*\)\( .*\)\{0,1\}$/\1/p}' | tr -d ',')
+help_options=$("$prefix/bin/vek-rovuzu" --help | sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\)  .*/\1/p' | tr -d ',')
+[ -n "$help_options" ] || fail "--help lists no option"
+for option in $help_options; do
+    grep -qwx -e "$option" <(tr ' ' '\n' <<<"$man_options") ||
+        fail "the manual page's OPTIONS do not describe $option"
+done
 
 desktop=$prefix/share/applications/$id.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
