@@ -69,8 +69,7 @@ double nowMs() {
 
 struct Lap {
     double pressed = 0, keyIn = 0, toWidget = 0, handled = 0, paintStart = 0, firstPaint = 0,
-           paintEnd = 0,
-           flushed = 0, damaged = 0;
+           paintEnd = 0, flushed = 0, damaged = 0;
     QRegion painted;
     long damageArea = 0;
     int damageRects = 0;
@@ -106,7 +105,8 @@ public:
         const bool delivered = QApplication::notify(receiver, event);
         if (lap && type == QEvent::Paint && receiver->isWidgetType())
             lap->paintedWidgets << QStringLiteral("%1 %2 ms")
-                                       .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                                       .arg(
+                                           QString::fromLatin1(receiver->metaObject()->className()))
                                        .arg(nowMs() - before, 0, 'f', 3);
         if (lap && type == QEvent::KeyPress && receiver->isWidgetType() && !lap->handled)
             lap->handled = nowMs();
@@ -226,7 +226,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--laps") && i + 1 < argc)
             laps = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: lap_stages [--bare] [--rows N] [--laps N] [--verbose] [--screenshot PREFIX]\n");
+            std::fprintf(stderr, "usage: lap_stages [--bare] [--rows N] [--laps N] [--verbose] "
+                                 "[--screenshot PREFIX]\n");
             return 2;
         }
     }
@@ -332,9 +333,12 @@ int main(int argc, char** argv) {
                 std::printf("on screen after the laps: %s\n",
                             differs.isEmpty()
                                 ? "as a whole repaint draws it"
-                                : qPrintable(QStringLiteral("differs from a whole repaint in %1x%2 at %3,%4")
-                                                 .arg(differs.width()).arg(differs.height())
-                                                 .arg(differs.x()).arg(differs.y())));
+                                : qPrintable(QStringLiteral(
+                                                 "differs from a whole repaint in %1x%2 at %3,%4")
+                                                 .arg(differs.width())
+                                                 .arg(differs.height())
+                                                 .arg(differs.x())
+                                                 .arg(differs.y())));
                 if (!screenshot.isEmpty()) {
                     shown.save(screenshot + QStringLiteral("-screen.png"));
                     whole.save(screenshot + QStringLiteral("-whole.png"));

@@ -43,8 +43,13 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
-        return QRect(0, 0, group->width(), std::max(label.bottom() + 1, group->contentsRect().top()));
+        return QRect(0, 0, group->width(),
+                     std::max(label.bottom() + 1, group->contentsRect().top()));
     };
+    if (!group->updatesEnabled()) {
+        group->setTitle(caption);
+        return;
+    }
     const QRect before = captionStrip();
     group->setAttribute(Qt::WA_UpdatesDisabled, true);
     group->setTitle(caption);
