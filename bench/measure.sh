@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures Vek Rovuzu as a whole under Xvfb, runs its in-process benchmarks and prints the
+# Measures Vek Rovuzu as a whole under Xvfb, beside a bare Qt 6 program of the same shape
+# (bench/bare_window.cpp) in the same run, runs its in-process benchmarks and prints the
 # README's "## Performance" section (Markdown) on standard output.
 #
 #   bash bench/measure.sh [--program PATH] [--label NAME] [--write-readme]
@@ -34,6 +35,7 @@ main_title="Vek Rovuzu"
 welcome_title="Bienvenue dans Vek Rovuzu"
 recovered_title="Vek Rovuzu — liste récupérée"
 open_title="Ouvrir une liste"
+bare_title="Bare Qt window"
 
 say() { echo "measure: $*" >&2; }
 
@@ -42,7 +44,7 @@ say() { echo "measure: $*" >&2; }
 # "key value..." lines to the results file.
 
 inner() {
-    local program=$1 probe=$2 results=$3 work=$4
+    local program=$1 probe=$2 results=$3 work=$4 bare=$5
     : > "$results"
     record() { echo "$*" >> "$results"; }
 
@@ -59,8 +61,10 @@ inner() {
     }
     # Starts the program and waits until the window titled $1 is painted; the probe's lines
     # are left in $run/launch. Status 1 when it was not painted in time.
-    launch() {
-        "$probe" launch --until "$1" --timeout 60 --log "$run/program.log" -- "$program" \
+    launch() { # title [command...]: the program by default
+        local until=$1; shift
+        [ $# -gt 0 ] || set -- "$program"
+        "$probe" launch --until "$until" --timeout 60 --log "$run/program.log" -- "$@" \
             > "$run/launch" 2> "$run/probe.log"
         local status=$?
         pid=$(awk '$1 == "pid" {print $2}' "$run/launch")
@@ -129,6 +133,13 @@ inner() {
             say "  run $i: the main window was not painted within 60 s"
         fi
         stop_program
+        if [ -x "$bare" ]; then
+            fresh_run
+            if launch "$bare_title" "$bare"; then
+                record bare_startup "$(painted_at "$bare_title")"
+            fi
+            stop_program
+        fi
     done
 
     say "CPU, wake-ups and repaints, $load_runs runs of ${load_seconds} s idle and ${load_seconds} s running"
@@ -203,6 +214,17 @@ inner() {
             say "  the program was not ready for the presses"
         fi
         stop_program
+        if [ -x "$bare" ] && { [ "$rows" = 0 ] || [ "$rows" = 100000 ]; }; then
+            say "the same on the bare Qt program"
+            fresh_run
+            if launch "$bare_title" "$bare" "$rows" && focus "$bare_title"; then
+                "$probe" latency "$presses" "$bare_title" 2>> "$run/probe.log" |
+                    awk '$2 != "-" {print $2}' | sed "s/^/bare_latency_$rows /" >> "$results"
+            else
+                say "  the bare program was not ready for the presses"
+            fi
+            stop_program
+        fi
     done
 
     for rows in 100000 1000000; do
@@ -268,7 +290,7 @@ if [ -z "$program" ] || [ "$bench_dir" = "$bench_build/bench" ]; then
     if ! { [ -f "$bench_build/CMakeCache.txt" ] ||
            cmake -S "$root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DVEK_BENCHMARKS=ON \
                -DBUILD_TESTING=OFF > "$work/build.log" 2>&1; } ||
-       ! cmake --build "$bench_build" -j 2 --target vek-rovuzu bench_core bench_documents \
+       ! cmake --build "$bench_build" -j 2 --target vek-rovuzu bench_core bench_documents bare-window \
            >> "$work/build.log" 2>&1; then
         build_failed=1
         say "the build failed; its last lines:"
@@ -276,6 +298,12 @@ if [ -z "$program" ] || [ "$bench_dir" = "$bench_build/bench" ]; then
     fi
 fi
 program=${program:-$bench_build/vek-rovuzu}
+bare=$bench_build/bench/bare-window
+if [ ! -x "$bare" ]; then
+    say "building the bare Qt program"
+    cmake --build "$bench_build" -j 2 --target bare-window >> "$work/build.log" 2>&1 ||
+        say "the bare Qt program did not build: no figures beside it"
+fi
 
 probe=$bench_build/xprobe
 if [ ! -x "$probe" ] || [ "$root/bench/xprobe.cpp" -nt "$probe" ]; then
@@ -318,7 +346,8 @@ done
 
 if [ -x "$program" ] && [ -x "$probe" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-        bash "$script" --inner "$program" "$probe" "$work/results" "$work" 2> >(grep -v 'fd limit' >&2)
+        bash "$script" --inner "$program" "$probe" "$work/results" "$work" "$bare" \
+        2> >(grep -v 'fd limit' >&2)
 else
     say "no program or no probe: no whole-program figures"
     : > "$work/results"
@@ -358,6 +387,20 @@ row() {
         echo "| $what | $m$unit | $l–$h$unit | $count $runs |"
     fi
 }
+shown_path() { # a path as the README writes it: from the project's folder when inside it
+    local path; path=$(realpath -m --relative-to="$root" "$1")
+    case $path in ../*) echo "$1" ;; *) echo "$path" ;; esac
+}
+# A table row: the ratio of the medians of two keys (this program's over the bare program's).
+ratio_row() {
+    local what=$1 ours bare
+    ours=$(stats "$2" | cut -d' ' -f1); bare=$(stats "$3" | cut -d' ' -f1)
+    if [ "$ours" = - ] || [ "$bare" = - ]; then
+        echo "| $what | — | — | — |"
+    else
+        echo "| $what | $(awk -v a="$ours" -v b="$bare" 'BEGIN {printf "%.2f", a / b}') | ratio of the medians | same run |"
+    fi
+}
 revision_of() { # a path inside a git work tree: its commit, and whether files were changed
     local dir; dir=$(dirname "$1")
     local commit; commit=$(git -C "$dir" rev-parse --short HEAD 2>/dev/null) || { echo "not in git"; return; }
@@ -375,10 +418,13 @@ section=$work/section.md
     echo
     echo "Measured $(date '+%Y-%m-%d') on ${cpu_model:-an unknown CPU}, $(nproc) cores, Linux $(uname -r),"
     echo "Debian $(cat /etc/debian_version 2>/dev/null), Qt ${qt_version:-?}; the machine may run other work"
-    echo "meanwhile. Program: ${label:+$label, }\`$program\` ($program_revision)."
+    echo "meanwhile. Program: ${label:+$label, }\`$(shown_path "$program")\` ($program_revision);"
+    echo "beside it, the bare Qt 6 program \`$(shown_path "$bare")\` (\`bench/bare_window.cpp\`: a main"
+    echo "window with a menu bar, a table view, a line edit and a large label, every widget left to"
+    echo "Qt's defaults; Return appends a row and selects it), measured in the same run."
     if [ $build_failed = 1 ]; then
         echo
-        echo "The build of \`$bench_build\` failed: its figures are those of the binaries it held before."
+        echo "The build of \`$(shown_path "$bench_build")\` failed: its figures are those of the binaries it held before."
     fi
     echo
     echo "The whole program, under Xvfb without a window manager, a fresh home folder each run:"
@@ -386,6 +432,8 @@ section=$work/section.md
     echo "| what | median | range | runs |"
     echo "| --- | --- | --- | --- |"
     row "start → welcome window painted" startup_welcome 1 "%.0f" ms
+    row "bare Qt program: start → its window painted" bare_startup 1 "%.0f" ms
+    ratio_row "first window: this program ÷ the bare Qt program" startup_welcome bare_startup
     row "start → main window painted" startup_main 1 "%.0f" ms
     row "the same less the welcome window's ${welcome_seconds} s countdown" startup_main_less_welcome 1 "%.0f" ms
     row "resident memory, main window shown, idle" rss_idle 0.0009765625 "%.1f" MiB
@@ -397,6 +445,12 @@ section=$work/section.md
     row "repaints per second of the main window, running" repaints_running 1 "%.2f" ""
     for rows in 0 1000 10000 100000; do
         row "Return → new row painted, $(thousands "$rows")-row list" "latency_$rows" 1 "%.1f" ms presses
+        if [ "$rows" = 0 ] || [ "$rows" = 100000 ]; then
+            row "bare Qt program: Return → new row painted, $(thousands "$rows")-row table" \
+                "bare_latency_$rows" 1 "%.1f" ms presses
+            ratio_row "lap, $(thousands "$rows") rows: this program ÷ the bare Qt program" \
+                "latency_$rows" "bare_latency_$rows"
+        fi
     done
     for rows in 100000 1000000; do
         row "open a $(thousands "$rows")-row document: Return in the file dialog → list painted" "open_$rows" 1 "%.0f" ms
@@ -420,7 +474,7 @@ section=$work/section.md
     echo "from the Return that accepts the file dialog to the last Damage event followed by 400 ms"
     echo "without one, caret and time-of-day rectangles (under 2,500 px) left out."
     echo
-    echo "In-process benchmarks (Google Benchmark, median of 5 repetitions; \`$bench_dir\`,"
+    echo "In-process benchmarks (Google Benchmark, median of 5 repetitions; \`$(shown_path "$bench_dir")\`,"
     echo "$(revision_of "$bench_dir/bench_core")):"
     echo
     echo "| benchmark | median (real time) |"
@@ -440,6 +494,11 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 EOF
     done
     [ $found = 1 ] || echo "| — | — |"
+    echo
+    echo "Where a lap's time goes, stage by stage (the key's way in, the handler, the paint, the flush"
+    echo "to the X server), and the areas it repaints: \`xvfb-run -a build-bench/bench/lap_stages\`"
+    echo "(\`--bare\` for the bare Qt program, \`--rows N\` for a longer list, \`--verbose\` for each"
+    echo "lap's rectangles)."
     echo
     echo "To measure again and put the figures here: \`bash bench/measure.sh --write-readme\`"
     echo "(about $(( (SECONDS - started + 30) / 60 )) minutes; \`--program PATH --label NAME\` measures another build of"

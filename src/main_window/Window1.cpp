@@ -277,6 +277,11 @@ void Window1::createControls() {
     // so the controls they frame still take the clicks.
     m_GroupBox1->lower();
     m_GroupBox2->lower();
+    // The date and the time of day reach a pixel into the list's frame: drawn under the list
+    // (their text is clear of it), they leave the list unoverlapped, so that a scroll of the
+    // list moves its pixels instead of drawing all its rows again.
+    m_StaticText3->stackUnder(m_ListBox1);
+    m_StaticText4->stackUnder(m_ListBox1);
     // The caption sits on the frame's top line, so the frame starts within the caption's
     // height and the controls placed below the caption stay clear of both.
     for (QGroupBox* box : {m_GroupBox1, m_GroupBox2})

@@ -136,6 +136,8 @@ private:
 
     // What the run asks for after an action or a tick, shown in a fixed order.
     void applyRunOutcome(const RunOutcome& outcome);
+    // A group's new caption, repainting only the caption's strip.
+    static void setGroupCaption(QGroupBox* group, const QString& caption);
     // A new row: its label, then the cells given.
     void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.

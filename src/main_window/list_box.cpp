@@ -173,6 +173,56 @@ void ListBox::copyRows() const {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTableView::rowsInserted(parent, start, end);
+    if (m_firstAppendedRow == -2)
+        return;
+    if (end == m_rows->count() - 1) // at the end
+        m_firstAppendedRow = m_firstAppendedRow < 0 ? start : std::min(m_firstAppendedRow, start);
+    else
+        m_firstAppendedRow = -2;
+}
+
+void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    m_firstAppendedRow = -2;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ListBox::reset() {
+    m_firstAppendedRow = -2;
+    QTableView::reset();
+}
+
+void ListBox::doItemsLayout() {
+    const int firstNew = m_firstAppendedRow;
+    m_firstAppendedRow = -1;
+    QWidget* area = viewport();
+    if (firstNew < 0 || !area->updatesEnabled()) {
+        QTableView::doItemsLayout(); // lays the rows out and draws them all
+        return;
+    }
+    // The scroll bars follow the new rows first. Where that moves the rows (a list scrolled to
+    // its end keeps its last row at the bottom), their pixels are moved with them.
+    const int offsetBefore = verticalHeader()->offset();
+    updateGeometries();
+    const int offset = verticalHeader()->offset();
+    if (offset != offsetBefore)
+        area->scroll(0, offsetBefore - offset);
+    // Then the same layout, without its update of the whole viewport.
+    area->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    area->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (verticalHeader()->offset() != offset) {
+        area->update(); // moved again: drawn again
+        return;
+    }
+    const int top = rowViewportPosition(firstNew);
+    const int bottom = rowViewportPosition(m_rows->count() - 1) + rowHeight(m_rows->count() - 1);
+    const QRect newRows = QRect(0, top, area->width(), bottom - top) & area->rect();
+    if (!newRows.isEmpty())
+        area->update(newRows);
+}
+
 void ListBox::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     update();

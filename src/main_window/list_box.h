@@ -36,11 +36,18 @@ public:
     // a tool tip of its own, which the cut cell's text takes the place of).
     QString cutCellText(const QModelIndex& index) const;
 
+    // After rows appended at the end, only the new rows are drawn: the rows above keep their
+    // places and their pixels (a lap repaints one row, not the whole list).
+    void doItemsLayout() override;
+    void reset() override;
+
 signals:
     // An edit in place has ended (kept or given up), on the cell that is then current.
     void cellEditEnded(qint32 row, qint32 column);
 
 protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     // The focus ring is drawn on the frame, which the view does not repaint by itself.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -57,4 +64,7 @@ private:
     RowListModel* m_rows;
     QString m_widthsText;
     QVector<ColumnWidth> m_widths;
+    // The first row appended since the last layout of the rows, -1 when none; any other
+    // change of the rows (a removal, a reset) makes it -2: the whole list is drawn again.
+    int m_firstAppendedRow = -1;
 };

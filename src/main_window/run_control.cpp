@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 // ---- showing the run ----
 
@@ -25,6 +28,33 @@ void Window1::addRowCells(const QStringList& cells) {
     rows->addRow(cells.value(0));
     for (int column = 1; column < cells.size(); ++column)
         rows->setCell(rows->lastAddedIndex(), column, cells[column]);
+}
+
+void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
+    // A new caption changes the strip above the group's contents (the caption and the frame's
+    // top line it cuts), not the frame around the comment field: the group box itself would
+    // repaint all of it, and the field with it, at every lap.
+    const auto captionStrip = [group] {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        return QRect(0, 0, group->width(),
+                     std::max(label.bottom() + 1, group->contentsRect().top()));
+    };
+    if (!group->updatesEnabled()) {
+        group->setTitle(caption);
+        return;
+    }
+    const QRect before = captionStrip();
+    group->setAttribute(Qt::WA_UpdatesDisabled, true);
+    group->setTitle(caption);
+    group->setAttribute(Qt::WA_UpdatesDisabled, false);
+    group->update(before | captionStrip());
 }
 
 void Window1::setDefaultButton(QPushButton* button, bool marked) {
@@ -56,7 +86,7 @@ void Window1::showRunControls() {
     setDefaultButton(m_reset, c.defaultButton == D::Reset);
     m_LittleArrows1->setVisible(c.arrowsShown);
     if (m_GroupBox2->title() != c.groupCaption)
-        m_GroupBox2->setTitle(c.groupCaption);
+        setGroupCaption(m_GroupBox2, c.groupCaption);
     if (c.ticking && !m_Timer3->isActive())
         m_Timer3->start();
     else if (!c.ticking)

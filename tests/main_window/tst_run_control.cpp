@@ -2,8 +2,11 @@
 
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
+#include "core/row_store.h"
 
 #include <QGroupBox>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -55,6 +58,8 @@ private slots:
     void oddCountdownSettings_data();
     void oddCountdownSettings();
     void chronometreStartAndStopWithComments();
+    void lapRepaintsOnlyWhatItChanges_data();
+    void lapRepaintsOnlyWhatItChanges();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -919,6 +924,101 @@ void RunControlTest::chronometreStartAndStopWithComments() {
     QCOMPARE(f->rows(), expected);
     QCOMPARE(w->Commentaire()->text(), QString());
     QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
+}
+
+// ---- what a lap repaints ----
+
+namespace {
+// The regions the window's widgets repaint, in the window's pixels.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() == m_window)
+                painted += static_cast<QPaintEvent*>(event)->region().translated(
+                    widget->mapTo(m_window, QPoint(0, 0)));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// The window as the screen shows it is the window as a repaint of all of it draws it.
+bool drawnAsAWhole(QWidget* window) {
+    const auto rgb = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    return rgb(window->screen()->grabWindow(window->winId())) == rgb(window->grab());
+}
+
+QRect inWindow(QWidget* widget, const QRect& rect) {
+    return rect.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+}
+} // namespace
+
+void RunControlTest::lapRepaintsOnlyWhatItChanges_data() {
+    QTest::addColumn<int>("rowsBefore");
+    QTest::newRow("empty list") << 0;
+    QTest::newRow("a few rows") << 1;
+    QTest::newRow("more rows than the list shows") << 200;
+}
+
+// A lap draws its new row, the row that loses the selection, the group's caption and the
+// emptied comment field, and nothing else: what stays on screen is what a whole repaint of
+// the window would draw.
+void RunControlTest::lapRepaintsOnlyWhatItChanges() {
+    QFETCH(int, rowsBefore);
+    Window1* w = f->w;
+    ListBox* list = w->ListBox1();
+    RowStore rows;
+    for (int i = 0; i < rowsBefore; ++i)
+        rows.append(QStringLiteral("Tour %1").arg(i + 1).toUtf8(), "0:00:12:34", "+  0:00:01:00");
+    list->rows()->replaceAllRows(std::move(rows));
+    list->selectLastRow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f->press(w->bt_depart());
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), w->Commentaire());
+    QVERIFY2(drawnAsAWhole(w), "after Départ");
+
+    for (int lap = 1; lap <= 3; ++lap) {
+        f->typeComment(QStringLiteral("Tour rapide %1").arg(lap));
+        f->after(1.5);
+        QApplication::processEvents();
+        auto recorder = std::make_unique<PaintRecorder>(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        const QRegion painted = recorder->painted;
+        recorder.reset(); // the whole repaint below is the test's own
+        QCOMPARE(f->selectedRow(), list->rows()->count() - 1);
+
+        QVERIFY2(drawnAsAWhole(w), qPrintable(QStringLiteral("after lap %1").arg(lap)));
+
+        // Nothing of the list but its last two rows (and the scroll bar that follows them),
+        // nothing of the group's frame but its caption's strip and the comment field.
+        QWidget* area = list->viewport();
+        const int shownRows = area->height() / list->rowHeight(0);
+        const int lastRow = list->rows()->count() - 1;
+        QRegion untouched;
+        for (int row = std::max(0, lastRow - shownRows); row < lastRow - 1; ++row)
+            untouched += inWindow(area, list->visualRect(list->rows()->index(row, 0)) |
+                                            list->visualRect(list->rows()->index(row, 2)));
+        QGroupBox* group = w->GroupBox2();
+        untouched += QRegion(inWindow(group, group->rect().adjusted(0, 16, 0, 0))) -
+                     inWindow(w->Commentaire(), w->Commentaire()->rect());
+        QVERIFY2((painted & untouched).isEmpty(),
+                 qPrintable(QStringLiteral("lap %1 repainted more than it changed").arg(lap)));
+    }
 }
 
 QTEST_MAIN(RunControlTest)
