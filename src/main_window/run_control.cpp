@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
@@ -149,7 +150,10 @@ void Window1::Timer3_Action() {
     if (!outcome.handled)
         return;     // a tick that comes after the run's end changes nothing
     heure_Action(); // the clock is not ticking on its own meanwhile
-    const RowListModel::ChangeGroup change(m_ListBox1->rows()); // an end's rows kept as one
+    // Only a countdown's end records rows, kept as one change; an ordinary tick opens nothing.
+    std::optional<RowListModel::ChangeGroup> change;
+    if (!outcome.rows.isEmpty())
+        change.emplace(m_ListBox1->rows());
     applyRunOutcome(outcome);
     if (outcome.sleepUntil > 0)
         m_Timer3->sleepUntil(outcome.sleepUntil);
