@@ -10,7 +10,6 @@
 #include "core/local_time_zone.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <csignal>
 #include <cstdio>
 
@@ -73,10 +72,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Vek Rovuzu"));
     // Wayland's app id, and the desktop entry's name where the desktop looks it up.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vekrovuzu.VekRovuzu"));
-    QIcon windowIcon;
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        windowIcon.addFile(QStringLiteral(":/icons/%1x%1/org.vekrovuzu.VekRovuzu.png").arg(size));
-    QApplication::setWindowIcon(windowIcon);
     FrenchTranslation::install(&application);
     // The program ends through its quit command, a signal or the end of the session; closing
     // or hiding a window (the welcome window before the main one is shown) never ends it.

@@ -1,5 +1,6 @@
 #include "app/Bienvenue.h"
 
+#include "app/window_icon.h"
 #include "core/numbers.h"
 #include "desktop/fonts.h"
 #include "main_window/Window1.h"
@@ -52,14 +53,24 @@ static void registerResources() {
 }
 
 QPixmap Bienvenue::picture(qreal devicePixelRatio) {
-    static const QImage drawings[2] = {[] {
-                                           registerResources();
-                                           return QImage(QStringLiteral(":/VekDuvida.jpg"));
-                                       }(),
-                                       QImage(QStringLiteral(":/VekDuvida@2x.jpg"))};
-    const QImage& drawing =
-        devicePixelRatio > 1.0 && !drawings[1].isNull() ? drawings[1] : drawings[0];
-    if (drawing.isNull())
+    // Each drawing is decoded the first time a screen of its density asks for it: the sharp one
+    // takes three times as long to decode, and a screen of one pixel a point never needs it.
+    static const bool registered = (registerResources(), true);
+    Q_UNUSED(registered);
+    static QImage drawings[2];
+    static bool decoded[2] = {false, false};
+    const auto drawingAt = [](int density) -> const QImage& {
+        if (!decoded[density]) {
+            drawings[density] = QImage(density == 0 ? QStringLiteral(":/VekDuvida.jpg")
+                                                    : QStringLiteral(":/VekDuvida@2x.jpg"),
+                                       "JPG");
+            decoded[density] = true;
+        }
+        return drawings[density];
+    };
+    const QImage* drawing =
+        devicePixelRatio > 1.0 && !drawingAt(1).isNull() ? &drawingAt(1) : &drawingAt(0);
+    if (drawing->isNull())
         return QPixmap();
     // Scaled once for the density of the screen the window is on, then kept.
     static QPixmap scaled;
@@ -67,9 +78,9 @@ QPixmap Bienvenue::picture(qreal devicePixelRatio) {
     if (scaled.isNull() || scaled.size() != pixels ||
         scaled.devicePixelRatio() != devicePixelRatio) {
         scaled = QPixmap::fromImage(
-            drawing.size() == pixels
-                ? drawing
-                : drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            drawing->size() == pixels
+                ? *drawing
+                : drawing->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(devicePixelRatio);
     }
     return scaled;
@@ -88,6 +99,7 @@ void Bienvenue::Timer1_Action() {
     m_Timer1->stop();
     hide();
     Methodes::etat_repos();
+    WindowIcon::install(); // where the welcome window was never drawn
     Window1::instance()->show();
 }
 
@@ -98,6 +110,10 @@ void Bienvenue::paintEvent(QPaintEvent*) {
         painter.drawPixmap(rect(), shown);
     else
         painter.fillRect(rect(), palette().window());
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
 }
 
 void Bienvenue::mousePressEvent(QMouseEvent*) {

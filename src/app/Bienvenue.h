@@ -29,6 +29,10 @@ public:
     // Escape hides the window as a click does; the countdown, if running, goes on.
     void reject() override;
 
+signals:
+    // At the end of the window's first paint.
+    void firstPainted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -41,4 +45,5 @@ private:
     QLabel* m_StaticText2;
     QLabel* m_Temporise;
     QTimer* m_Timer1;
+    bool m_painted = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Bienvenue.h"
 #include "app/font_check.h"
+#include "app/window_icon.h"
 #include "app/pref_interm.h"
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
@@ -159,6 +160,7 @@ bool appli::Open() {
 
     const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
     if (!warning.isEmpty()) {
+        WindowIcon::install();
         Fonctions_fenetres_divreses::type_message(warning, QStringLiteral("Quitter"),
                                                   QStringLiteral("Continuer"), QString(), 3, 1,
                                                   EscapeAnswer::SecondButton);
@@ -214,7 +216,10 @@ bool appli::Open() {
     recoverTheList();
 
     Methodes::etat_repos();
-    Bienvenue::instance()->show();
+    Bienvenue* welcome = Bienvenue::instance();
+    // Once the first window is drawn and sent to the screen.
+    connect(welcome, &Bienvenue::firstPainted, this, &WindowIcon::install, Qt::QueuedConnection);
+    welcome->show();
     return true;
 }
 
