@@ -20,6 +20,7 @@
 #include "main_window/list_box.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -154,9 +155,23 @@ QString appli::preferencesFilePath() {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(PreferencesFile::fileName);
 }
 
+void appli::showWelcomeDrawn() {
+    Bienvenue* welcome = Bienvenue::instance();
+    QEventLoop untilDrawn;
+    connect(welcome, &Bienvenue::firstPainted, &untilDrawn, &QEventLoop::quit);
+    // Once the first window is on the screen.
+    connect(welcome, &Bienvenue::firstPainted, this, &WindowIcon::install, Qt::QueuedConnection);
+    welcome->show();
+    // Where the window system never shows it (no compositor answers, say), the start goes on.
+    QTimer::singleShot(250, &untilDrawn, &QEventLoop::quit);
+    // The keyboard and mouse wait: a click meant for the welcome window reaches it once shown.
+    // A signal ends the program at once: nothing of this session is recorded yet, and the
+    // preferences are not read, so not written either. Requests from a second start wait.
+    untilDrawn.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool appli::Open() {
     const QDateTime now = WallClock::now();
-    StartupDefaults::resetRunCounters();
 
     const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
     if (!warning.isEmpty()) {
@@ -168,6 +183,8 @@ bool appli::Open() {
             return false;
     }
 
+    showWelcomeDrawn();
+    StartupDefaults::resetRunCounters();
     V::no_sauvetage = 1;
     StartupDefaults::applyStartCaptions(now);
     Window1* window = Window1::instance();
@@ -216,10 +233,6 @@ bool appli::Open() {
     recoverTheList();
 
     Methodes::etat_repos();
-    Bienvenue* welcome = Bienvenue::instance();
-    // Once the first window is drawn and sent to the screen.
-    connect(welcome, &Bienvenue::firstPainted, this, &WindowIcon::install, Qt::QueuedConnection);
-    welcome->show();
     return true;
 }
 

@@ -61,6 +61,9 @@ private:
     enum class ReportTo { MessageBox, StandardError };
     void writePreferences(ReportTo reportTo);
     void recoverTheList();
+    // Shows the welcome window and returns once it is drawn (at most a quarter of a second
+    // later), so that the user sees the program start before the main window is built.
+    void showWelcomeDrawn();
     void tellOfTheRecoveryOnceShown();
     void tellTheListIsNotProtected(const QString& reason);
 

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -195,8 +196,14 @@ void AppliTest::fontWarningAnsweredFromTheKeyboard() {
 }
 
 void AppliTest::firstRunDefaultsAndFile() {
+    // The welcome window is on the screen before the main window is built.
+    QVERIFY(!Window1::exists());
+    std::optional<bool> mainWindowBuiltAtFirstPaint;
+    QObject::connect(Bienvenue::instance(), &Bienvenue::firstPainted,
+                     [&] { mainWindowBuiltAtFirstPaint = Window1::exists(); });
     appli app;
     QVERIFY(app.Open());
+    QCOMPARE(mainWindowBuiltAtFirstPaint, std::optional<bool>(false));
     Window1* w = Window1::instance();
     QVERIFY(!w->isVisible());
     QVERIFY(Bienvenue::instance()->isVisible());
