@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <future>
 
 namespace {
 // The window's size, in points; the drawings are this size and twice it.
@@ -52,24 +53,56 @@ static void registerResources() {
     Q_INIT_RESOURCE(resources);
 }
 
-QPixmap Bienvenue::picture(qreal devicePixelRatio) {
-    // Each drawing is decoded the first time a screen of its density asks for it: the sharp one
-    // takes three times as long to decode, and a screen of one pixel a point never needs it.
-    static const bool registered = (registerResources(), true);
-    Q_UNUSED(registered);
-    static QImage drawings[2];
-    static bool decoded[2] = {false, false};
-    const auto drawingAt = [](int density) -> const QImage& {
-        if (!decoded[density]) {
-            drawings[density] = QImage(density == 0 ? QStringLiteral(":/VekDuvida.jpg")
-                                                    : QStringLiteral(":/VekDuvida@2x.jpg"),
-                                       "JPG");
-            decoded[density] = true;
+namespace {
+// The two drawings, at the window's size (density 0) and twice it (density 1). Each is decoded
+// once, when a screen of its density first asks for it: the sharp one takes three times as
+// long, and a screen of one pixel a point never needs it. All calls come from the main thread.
+class Drawings {
+public:
+    static Drawings& get() {
+        static Drawings drawings;
+        return drawings;
+    }
+    // Decodes the drawing on a thread of its own while the start-up goes on.
+    void decodeAhead(int density) {
+        if (!m_decoded[density] && !m_ahead[density].valid())
+            m_ahead[density] = std::async(std::launch::async, [density] { return decode(density); });
+    }
+    const QImage& at(int density) {
+        if (!m_decoded[density]) {
+            m_images[density] =
+                m_ahead[density].valid() ? m_ahead[density].get() : decode(density);
+            m_decoded[density] = true;
         }
-        return drawings[density];
-    };
-    const QImage* drawing =
-        devicePixelRatio > 1.0 && !drawingAt(1).isNull() ? &drawingAt(1) : &drawingAt(0);
+        return m_images[density];
+    }
+
+private:
+    Drawings() { registerResources(); }
+    static QImage decode(int density) {
+        return QImage(density == 0 ? QStringLiteral(":/VekDuvida.jpg")
+                                   : QStringLiteral(":/VekDuvida@2x.jpg"),
+                      "JPG");
+    }
+    QImage m_images[2];
+    bool m_decoded[2] = {false, false};
+    std::future<QImage> m_ahead[2];
+};
+
+int densityFor(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 1 : 0;
+}
+} // namespace
+
+void Bienvenue::decodePictureAhead(qreal devicePixelRatio) {
+    Drawings::get().decodeAhead(densityFor(devicePixelRatio));
+}
+
+QPixmap Bienvenue::picture(qreal devicePixelRatio) {
+    Drawings& drawings = Drawings::get();
+    const QImage* drawing = &drawings.at(densityFor(devicePixelRatio));
+    if (drawing->isNull())
+        drawing = &drawings.at(0);
     if (drawing->isNull())
         return QPixmap();
     // Scaled once for the density of the screen the window is on, then kept.

@@ -25,6 +25,9 @@ public:
     // size: above 1 it comes from the drawing at twice the size, so that it is sharp at 1.5
     // and 2 alike. Null when it cannot be read.
     static QPixmap picture(qreal devicePixelRatio = 1.0);
+    // Starts decoding the picture for that density on a thread of its own, so that the
+    // window's first paint finds it ready.
+    static void decodePictureAhead(qreal devicePixelRatio);
 
     // Escape hides the window as a click does; the countdown, if running, goes on.
     void reject() override;

@@ -172,6 +172,8 @@ void appli::showWelcomeDrawn() {
 
 bool appli::Open() {
     const QDateTime now = WallClock::now();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        Bienvenue::decodePictureAhead(screen->devicePixelRatio());
 
     const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
     if (!warning.isEmpty()) {
