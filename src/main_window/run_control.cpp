@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -31,11 +32,27 @@ void Window1::addRowCells(const QStringList& cells) {
         rows->setCell(rows->lastAddedIndex(), column, cells[column]);
 }
 
-void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
-    // A new caption changes the strip above the group's contents (the caption and the frame's
-    // top line it cuts), not the frame around the comment field: the group box itself would
-    // repaint all of it, and the field with it, at every lap.
-    const auto captionStrip = [group] {
+namespace {
+// The height of the strip above a group's contents: the caption and the frame's top line it
+// cuts. It follows from the group's size, font and style, not from the caption's words
+// (a caption is one line of the font's height): measured once for them, not at every lap,
+// where measuring a caption's text costs more than the rest of the lap's handling.
+int captionStripHeight(const QGroupBox* group) {
+    struct Measured {
+        QPointer<const QGroupBox> group;
+        QSize size;
+        QFont font;
+        const QStyle* style = nullptr;
+        bool titled = false;
+        int contentsTop = 0;
+        int height = -1;
+    };
+    static Measured measured;
+    const bool titled = !group->title().isEmpty();
+    const int contentsTop = group->contentsRect().top();
+    if (measured.height < 0 || measured.group != group || measured.size != group->size() ||
+        measured.style != group->style() || measured.titled != titled ||
+        measured.contentsTop != contentsTop || measured.font != group->font()) {
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
@@ -44,18 +61,27 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
-        return QRect(0, 0, group->width(),
-                     std::max(label.bottom() + 1, group->contentsRect().top()));
-    };
+        measured = {group,  group->size(), group->font(),
+                    group->style(), titled, contentsTop,
+                    std::max(label.bottom() + 1, contentsTop)};
+    }
+    return measured.height;
+}
+} // namespace
+
+void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
+    // A new caption changes the strip above the group's contents, not the frame around the
+    // comment field: the group box itself would repaint all of it, and the field with it, at
+    // every lap.
     if (!group->updatesEnabled()) {
         group->setTitle(caption);
         return;
     }
-    const QRect before = captionStrip();
+    const int before = captionStripHeight(group);
     group->setAttribute(Qt::WA_UpdatesDisabled, true);
     group->setTitle(caption);
     group->setAttribute(Qt::WA_UpdatesDisabled, false);
-    group->update(before | captionStrip());
+    group->update(0, 0, group->width(), std::max(before, captionStripHeight(group)));
 }
 
 void Window1::setDefaultButton(QPushButton* button, bool marked) {
