@@ -216,14 +216,18 @@ inner() {
         stop_program
         if [ -x "$bare" ] && { [ "$rows" = 0 ] || [ "$rows" = 100000 ]; }; then
             say "the same on the bare Qt program"
-            fresh_run
-            if launch "$bare_title" "$bare" "$rows" && focus "$bare_title"; then
-                "$probe" latency "$presses" "$bare_title" 2>> "$run/probe.log" |
-                    awk '$2 != "-" {print $2}' | sed "s/^/bare_latency_$rows /" >> "$results"
-            else
-                say "  the bare program was not ready for the presses"
-            fi
-            stop_program
+            local attempt
+            for attempt in 1 2; do # a start that was not ready in time gets a second one
+                fresh_run
+                if launch "$bare_title" "$bare" "$rows" && focus "$bare_title"; then
+                    "$probe" latency "$presses" "$bare_title" 2>> "$run/probe.log" |
+                        awk '$2 != "-" {print $2}' | sed "s/^/bare_latency_$rows /" >> "$results"
+                    stop_program
+                    break
+                fi
+                say "  the bare program was not ready for the presses (attempt $attempt)"
+                stop_program
+            done
         fi
     done
 
