@@ -41,7 +41,7 @@ int captionStripHeight(const QGroupBox* group) {
     struct Measured {
         QPointer<const QGroupBox> group;
         QSize size;
-        QFont font;
+        QString font; // its key: a font kept past the application's end is not safe to drop
         const QStyle* style = nullptr;
         bool titled = false;
         int contentsTop = 0;
@@ -52,7 +52,7 @@ int captionStripHeight(const QGroupBox* group) {
     const int contentsTop = group->contentsRect().top();
     if (measured.height < 0 || measured.group != group || measured.size != group->size() ||
         measured.style != group->style() || measured.titled != titled ||
-        measured.contentsTop != contentsTop || measured.font != group->font()) {
+        measured.contentsTop != contentsTop || measured.font != group->font().key()) {
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
@@ -61,7 +61,7 @@ int captionStripHeight(const QGroupBox* group) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
-        measured = {group,  group->size(), group->font(),
+        measured = {group,  group->size(), group->font().key(),
                     group->style(), titled, contentsTop,
                     std::max(label.bottom() + 1, contentsTop)};
     }
