@@ -2,33 +2,128 @@
 
 #include "core/list_texts.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+// Lays out a cell's text as the style does: one line, the cell's alignment, its full width.
+QSizeF layOutCellText(QTextLayout& layout, int lineWidth) {
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0, height = 0;
+    if (line.isValid()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, 0));
+        width = line.naturalTextWidth();
+        height = line.height();
+    }
+    layout.endLayout();
+    return {width, height};
+}
+
 // Draws a cell from as much of its text as a cell can show: a cell of several megabytes is
 // never laid out whole, so drawing stays as fast as for a short one.
+//
+// A cell of text that fits is drawn here with the pixels the style's own drawing gives it, but
+// from one layout of its text instead of three (the style lays the text out to place it, again
+// to see whether it must be cut, and again to draw it): a lap draws six cells, and that was the
+// largest part of its repaint. A cell the style draws otherwise (cut, edited, with the focus,
+// or under a style of other shapes) is left to the style.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // The list is at most 600 points wide: no cell shows more characters than this.
     static constexpr qsizetype longestShownText = 2000;
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!drawnHere(cell, style) || !drawPlainCell(painter, cell, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    }
+
+    // Whether the style draws its cells with the shapes this delegate repeats.
+    static bool drawnHere(const QStyleOptionViewItem& cell, const QStyle* style) {
+        constexpr auto plain = QStyleOptionViewItem::HasDisplay;
+        return (cell.features == plain || cell.features == QStyleOptionViewItem::None) &&
+               cell.direction == Qt::LeftToRight && cell.showDecorationSelected &&
+               cell.decorationPosition == QStyleOptionViewItem::Left &&
+               !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+               !cell.text.contains(QChar::LineSeparator) && !cell.text.contains(u'\n') &&
+               ownShapes(style);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (option->text.size() > longestShownText)
             option->text.truncate(longestShownText);
+    }
+
+private:
+    // The styles whose cells are the common style's: a background, then the text. Another
+    // style may draw its cells its own way, and keeps doing so.
+    static bool ownShapes(const QStyle* style) {
+        while (auto* proxy = qobject_cast<const QProxyStyle*>(style))
+            style = proxy->baseStyle();
+        return style && style->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
+    }
+
+    // False, having drawn nothing, when the text must be cut to fit.
+    static bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& cell,
+                              const QStyle* style) {
+        const int textMargin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+        const QRect textRect = cell.rect.adjusted(textMargin, 0, -textMargin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(cell.direction);
+        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        QTextLayout layout(cell.text, cell.font);
+        layout.setTextOption(textOption);
+        QPointF textAt;
+        if (!cell.text.isEmpty()) {
+            const QSizeF size = layOutCellText(layout, textRect.width());
+            if (size.width() > textRect.width() || size.height() > textRect.height())
+                return false;
+            textAt = {qreal(textRect.x()),
+                      qreal(QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
+                                                layout.boundingRect().size().toSize(), textRect)
+                                .top())};
+        }
+        painter->save();
+        painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & cell.rect
+                                                      : QRegion(cell.rect));
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, cell.widget);
+        if (!cell.text.isEmpty()) {
+            QPalette::ColorGroup group =
+                cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected
+                                                          ? QPalette::HighlightedText
+                                                          : QPalette::Text));
+            layout.draw(painter, textAt);
+        }
+        painter->restore();
+        return true;
     }
 };
 } // namespace

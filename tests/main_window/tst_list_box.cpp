@@ -5,7 +5,10 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -19,6 +22,8 @@ private slots:
     void columnWidthsFollowTheList();
     void badWidthTextChangesNothing();
     void lookAndSelection();
+    void cellsLookAsTheStyleDrawsThem_data();
+    void cellsLookAsTheStyleDrawsThem();
     void alignmentAndEditingPerColumn();
     void cutCellShowsItsWholeText_data();
     void cutCellShowsItsWholeText();
@@ -98,6 +103,97 @@ void ListBoxTest::badWidthTextChangesNothing() {
     for (const char* bad : {"50%,25%", "50%,x,25%", "", "50%,25%,25%,10%", "-5%,50%,50%"})
         QVERIFY(!list.setColumnWidths(QString::fromLatin1(bad)));
     QCOMPARE(list.columnWidths(), QStringLiteral("50%,25%,25%"));
+}
+
+void ListBoxTest::cellsLookAsTheStyleDrawsThem_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("drawnHere");
+    QTest::newRow("fusion") << "Fusion" << true << false << true;
+    QTest::newRow("fusion, focus in the list") << "Fusion" << true << true << true;
+    QTest::newRow("fusion, disabled") << "Fusion" << false << false << true;
+    QTest::newRow("another style") << "Windows" << true << false << false;
+}
+
+namespace {
+// A style that counts the cells drawn through it.
+class CountingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem)
+            ++cells;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable int cells = 0;
+};
+} // namespace
+
+// The list draws plain cells itself under the styles whose cells it knows: what it draws must
+// be, pixel for pixel, what the style draws for the same cells, in every state a cell has.
+void ListBoxTest::cellsLookAsTheStyleDrawsThem() {
+    QFETCH(QString, style);
+    QFETCH(bool, enabled);
+    QFETCH(bool, focused);
+    QFETCH(bool, drawnHere);
+    const auto grabList = [&](bool byTheStyle, int* throughStyle, QImage* image) {
+        CountingStyle counting(QStyleFactory::create(style));
+        ListBox list;
+        list.setStyle(&counting);
+        if (byTheStyle)
+            list.setItemDelegate(new QStyledItemDelegate(&list));
+        list.resize(420, 160);
+        QPalette colours = list.palette(); // each text's colour told apart
+        colours.setColor(QPalette::Text, QColor(150, 0, 0));
+        colours.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 150, 0));
+        colours.setColor(QPalette::HighlightedText, QColor(0, 0, 150));
+        list.setPalette(colours);
+        RowListModel* rows = list.rows();
+        const QStringList texts{
+            QStringLiteral("Chronomètre 1, départ"),
+            QStringLiteral("Temps intermédiaire  2:"),
+            QStringLiteral("Une étiquette bien trop longue pour tenir dans sa colonne, coupée"),
+            QString(),
+            QStringLiteral("Ωμέγα — ½ ✓"),
+        };
+        for (const QString& text : texts) {
+            const int row = rows->addRow(text);
+            rows->setCell(row, 1, QStringLiteral("0:00:0%1:41").arg(row));
+            rows->setCell(row, 2, row % 2 ? QStringLiteral("+   0:00:00:21") : QString());
+        }
+        list.setCurrentIndex(rows->index(1, 1));
+        list.selectionModel()->select(QItemSelection(rows->index(1, 0), rows->index(2, 2)),
+                                      QItemSelectionModel::ClearAndSelect);
+        list.setEnabled(enabled);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        if (focused)
+            list.setFocus();
+        else
+            list.clearFocus();
+        counting.cells = 0;
+        *image = list.viewport()->grab().toImage();
+        *throughStyle = counting.cells;
+        list.setStyle(nullptr);
+    };
+    int cellsHere = 0, cellsByStyle = 0;
+    QImage here, byStyle;
+    grabList(false, &cellsHere, &here);
+    if (QTest::currentTestFailed())
+        return;
+    grabList(true, &cellsByStyle, &byStyle);
+    QVERIFY(!here.isNull());
+    QCOMPARE(here.size(), byStyle.size());
+    QVERIFY2(here == byStyle, "the list's cells differ from the style's drawing");
+    // Every cell went through the style in one; in the other, only the cut one
+    // and the one with the focus did, under the styles whose cells the list draws itself.
+    QCOMPARE(cellsByStyle, 15);
+    if (drawnHere)
+        QCOMPARE(cellsHere, focused ? 2 : 1);
+    else
+        QCOMPARE(cellsHere, cellsByStyle);
 }
 
 void ListBoxTest::lookAndSelection() {
