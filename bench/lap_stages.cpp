@@ -308,9 +308,10 @@ int main(int argc, char** argv) {
             current = nullptr;
             done.push_back(lap);
             if (verbose) {
-                std::printf("lap %zu: total %.2f ms, painted %ld px (%d update requests),"
+                std::printf("lap %zu: total %.2f ms (paint events %.3f ms, then flush %.3f ms), painted %ld px (%d update requests),"
                             " damage %ld px in %d rectangles; widgets %s\n",
-                            done.size(), lap.damaged - lap.pressed, areaOf(lap.painted),
+                            done.size(), lap.damaged - lap.pressed,
+                            lap.paintEnd - lap.firstPaint, lap.flushed - lap.paintEnd, areaOf(lap.painted),
                             lap.updateRequests, lap.damageArea, lap.damageRects,
                             qPrintable(lap.paintedWidgets.join(QStringLiteral(", "))));
                 for (const QRect& r : lap.painted)

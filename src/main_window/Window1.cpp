@@ -264,6 +264,7 @@ void Window1::createControls() {
     m_Commentaire = new QLineEdit(area);
     m_Commentaire->setFont(designFont(helvetica, 12));
     m_Commentaire->setMaxLength(32767 * 1024); // effectively no limit
+    m_Commentaire->installEventFilter(this);
     area->place(m_Commentaire, {14, 203, 378, 21}, E::Left | E::Right | E::Bottom);
 
     m_GroupBox2 = new QGroupBox(QStringLiteral("Etiquette pour le temps de départ"), area);
@@ -443,6 +444,18 @@ void Window1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool Window1::eventFilter(QObject* watched, QEvent* event) {
+    // Return in the comment field presses the default button, and that is all it does there:
+    // its release would restart the caret's blinking, and so draw the field, and the group
+    // under it, once more at every lap, for a caret that is already shown.
+    if (watched == m_Commentaire && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Window1::closeEvent(QCloseEvent* event) {

@@ -121,6 +121,7 @@ protected:
     void changeEvent(QEvent* event) override;
     // Return and Enter press the default button, when it is enabled.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -136,8 +137,9 @@ private:
 
     // What the run asks for after an action or a tick, shown in a fixed order.
     void applyRunOutcome(const RunOutcome& outcome);
-    // A group's new caption, repainting only the caption's strip.
-    static void setGroupCaption(QGroupBox* group, const QString& caption);
+    // A group's new caption, repainting only the caption's strip, less what the control drawn
+    // over the group (its only one, kept above it) covers there.
+    static void setGroupCaption(QGroupBox* group, const QString& caption, const QWidget* over);
     // A new row: its label, then the cells given.
     void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.

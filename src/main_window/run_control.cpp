@@ -33,26 +33,35 @@ void Window1::addRowCells(const QStringList& cells) {
 }
 
 namespace {
-// The height of the strip above a group's contents: the caption and the frame's top line it
-// cuts. It follows from the group's size, font and style, not from the caption's words
-// (a caption is one line of the font's height): measured once for them, not at every lap,
-// where measuring a caption's text costs more than the rest of the lap's handling.
-int captionStripHeight(const QGroupBox* group) {
-    struct Measured {
-        QPointer<const QGroupBox> group;
-        QSize size;
-        QString font; // its key: a font kept past the application's end is not safe to drop
-        const QStyle* style = nullptr;
-        bool titled = false;
-        int contentsTop = 0;
-        int height = -1;
-    };
-    static Measured measured;
+// The strip above a group's contents: the caption and the frame's top line it cuts. It
+// follows from the group's size, font and style, not from the caption's words (a caption is
+// one line of the font's height): measured once for them, not at every lap, where measuring a
+// caption's text costs more than the rest of the lap's handling. Kept with the group, which
+// it does not outlive (a font must not outlive the application, as a static one would).
+class CaptionStrip : public QObject {
+public:
+    using QObject::QObject;
+    QSize size;
+    QFont font;
+    const QStyle* style = nullptr;
+    bool titled = false;
+    int contentsTop = 0;
+    int height = -1;    // of the whole strip
+    int textLeft = 0, textBottom = 0; // where the caption's own text starts and ends
+};
+
+const CaptionStrip& captionStrip(QGroupBox* group) {
+    CaptionStrip* strip = nullptr;
+    for (QObject* child : group->children())
+        if ((strip = dynamic_cast<CaptionStrip*>(child)))
+            break;
+    if (!strip)
+        strip = new CaptionStrip(group);
     const bool titled = !group->title().isEmpty();
     const int contentsTop = group->contentsRect().top();
-    if (measured.height < 0 || measured.group != group || measured.size != group->size() ||
-        measured.style != group->style() || measured.titled != titled ||
-        measured.contentsTop != contentsTop || measured.font != group->font().key()) {
+    if (strip->height < 0 || strip->size != group->size() || strip->style != group->style() ||
+        strip->titled != titled || strip->contentsTop != contentsTop ||
+        strip->font != group->font()) {
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
@@ -61,15 +70,20 @@ int captionStripHeight(const QGroupBox* group) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
-        measured = {group,  group->size(), group->font().key(),
-                    group->style(), titled, contentsTop,
-                    std::max(label.bottom() + 1, contentsTop)};
+        strip->size = group->size();
+        strip->font = group->font();
+        strip->style = group->style();
+        strip->titled = titled;
+        strip->contentsTop = contentsTop;
+        strip->height = std::max(label.bottom() + 1, contentsTop);
+        strip->textLeft = label.left();
+        strip->textBottom = label.bottom();
     }
-    return measured.height;
+    return *strip;
 }
 } // namespace
 
-void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
+void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QWidget* over) {
     // A new caption changes the strip above the group's contents, not the frame around the
     // comment field: the group box itself would repaint all of it, and the field with it, at
     // every lap.
@@ -77,11 +91,25 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption) {
         group->setTitle(caption);
         return;
     }
-    const int before = captionStripHeight(group);
+    const int before = captionStrip(group).height;
     group->setAttribute(Qt::WA_UpdatesDisabled, true);
     group->setTitle(caption);
     group->setAttribute(Qt::WA_UpdatesDisabled, false);
-    group->update(0, 0, group->width(), std::max(before, captionStripHeight(group)));
+    const CaptionStrip& strip = captionStrip(group);
+    QRegion changed(0, 0, group->width(), std::max(before, strip.height));
+    // A control drawn over the group keeps its pixels: it hides the strip's rows under it,
+    // but for its rounded corners, where the caption's text never reaches (the text stops
+    // above it, or starts and ends clear of its corners).
+    if (over && over->isVisible() && over->parentWidget() == group->parentWidget()) {
+        const QRect covered = over->geometry().translated(-group->pos());
+        constexpr int corner = 3;
+        if (covered.top() > strip.textBottom ||
+            (strip.textLeft >= covered.left() + corner &&
+             strip.textLeft + group->fontMetrics().horizontalAdvance(caption) <=
+                 covered.right() - corner))
+            changed -= covered;
+    }
+    group->update(changed);
 }
 
 void Window1::setDefaultButton(QPushButton* button, bool marked) {
@@ -113,7 +141,7 @@ void Window1::showRunControls() {
     setDefaultButton(m_reset, c.defaultButton == D::Reset);
     m_LittleArrows1->setVisible(c.arrowsShown);
     if (m_GroupBox2->title() != c.groupCaption)
-        setGroupCaption(m_GroupBox2, c.groupCaption);
+        setGroupCaption(m_GroupBox2, c.groupCaption, m_Commentaire);
     if (c.ticking && !m_Timer3->isActive())
         m_Timer3->start();
     else if (!c.ticking)

@@ -1019,6 +1019,19 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
         QVERIFY2((painted & untouched).isEmpty(),
                  qPrintable(QStringLiteral("lap %1 repainted more than it changed").arg(lap)));
     }
+
+    // A lap without a comment leaves the empty field as it is, caret and all.
+    f->after(1.5);
+    QApplication::processEvents();
+    auto recorder = std::make_unique<PaintRecorder>(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    const QRegion painted = recorder->painted;
+    recorder.reset();
+    QVERIFY(!painted.isEmpty());
+    QVERIFY2(drawnAsAWhole(w), "after a lap without a comment");
+    QVERIFY2((painted & inWindow(w->Commentaire(), w->Commentaire()->rect())).isEmpty(),
+             "a lap without a comment repainted the comment field");
 }
 
 QTEST_MAIN(RunControlTest)
