@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -92,21 +91,25 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
         return;
     }
     const int before = captionStrip(group).height;
+    const QString previous = group->title();
     group->setAttribute(Qt::WA_UpdatesDisabled, true);
     group->setTitle(caption);
     group->setAttribute(Qt::WA_UpdatesDisabled, false);
     const CaptionStrip& strip = captionStrip(group);
     QRegion changed(0, 0, group->width(), std::max(before, strip.height));
     // A control drawn over the group keeps its pixels: it hides the strip's rows under it,
-    // but for its rounded corners, where the caption's text never reaches (the text stops
+    // but for its rounded corners, where neither caption's text reaches (the text stops
     // above it, or starts and ends clear of its corners).
     if (over && over->isVisible() && over->parentWidget() == group->parentWidget()) {
         const QRect covered = over->geometry().translated(-group->pos());
         constexpr int corner = 3;
+        const auto clearOfCorners = [&](const QString& text) {
+            return strip.textLeft >= covered.left() + corner &&
+                   strip.textLeft + group->fontMetrics().horizontalAdvance(text) <=
+                       covered.right() - corner;
+        };
         if (covered.top() > strip.textBottom ||
-            (strip.textLeft >= covered.left() + corner &&
-             strip.textLeft + group->fontMetrics().horizontalAdvance(caption) <=
-                 covered.right() - corner))
+            (clearOfCorners(caption) && clearOfCorners(previous)))
             changed -= covered;
     }
     group->update(changed);
