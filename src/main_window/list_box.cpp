@@ -20,19 +20,20 @@
 #include <cmath>
 
 namespace {
-// Lays out a cell's text as the style does: one line, the cell's alignment, its full width.
+// Lays out a cell's text as the style does: the cell's alignment, its full width. Empty when
+// the text does not stand on one line (a line break in it).
 QSizeF layOutCellText(QTextLayout& layout, int lineWidth) {
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    qreal width = 0, height = 0;
+    QSizeF size;
     if (line.isValid()) {
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, 0));
-        width = line.naturalTextWidth();
-        height = line.height();
+        if (line.textStart() + line.textLength() >= layout.text().size())
+            size = {line.naturalTextWidth(), line.height()};
     }
     layout.endLayout();
-    return {width, height};
+    return size;
 }
 
 // Draws a cell from as much of its text as a cell can show: a cell of several megabytes is
@@ -66,7 +67,6 @@ public:
                cell.direction == Qt::LeftToRight && cell.showDecorationSelected &&
                cell.decorationPosition == QStyleOptionViewItem::Left &&
                !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
-               !cell.text.contains(QChar::LineSeparator) && !cell.text.contains(u'\n') &&
                ownShapes(style);
     }
 
@@ -101,7 +101,8 @@ private:
         QPointF textAt;
         if (!cell.text.isEmpty()) {
             const QSizeF size = layOutCellText(layout, textRect.width());
-            if (size.width() > textRect.width() || size.height() > textRect.height())
+            if (size.isEmpty() || size.width() > textRect.width() ||
+                size.height() > textRect.height())
                 return false;
             textAt = {qreal(textRect.x()),
                       qreal(QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,

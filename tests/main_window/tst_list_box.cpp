@@ -157,6 +157,7 @@ void ListBoxTest::cellsLookAsTheStyleDrawsThem() {
             QStringLiteral("Une étiquette bien trop longue pour tenir dans sa colonne, coupée"),
             QString(),
             QStringLiteral("Ωμέγα — ½ ✓"),
+            QStringLiteral("deux\u2028lignes"),
         };
         for (const QString& text : texts) {
             const int row = rows->addRow(text);
@@ -187,11 +188,12 @@ void ListBoxTest::cellsLookAsTheStyleDrawsThem() {
     QVERIFY(!here.isNull());
     QCOMPARE(here.size(), byStyle.size());
     QVERIFY2(here == byStyle, "the list's cells differ from the style's drawing");
-    // Every cell went through the style in one; in the other, only the cut one
-    // and the one with the focus did, under the styles whose cells the list draws itself.
-    QCOMPARE(cellsByStyle, 15);
+    // Every cell went through the style in one; in the other, only the cut one, the one of
+    // two lines and the one with the focus did, under the styles whose cells the list draws
+    // itself.
+    QCOMPARE(cellsByStyle, 18);
     if (drawnHere)
-        QCOMPARE(cellsHere, focused ? 2 : 1);
+        QCOMPARE(cellsHere, focused ? 3 : 2);
     else
         QCOMPARE(cellsHere, cellsByStyle);
 }
