@@ -186,18 +186,25 @@ inner() {
     local rows
     for rows in 0 1000 10000 100000; do
         say "Return to new row painted, list of $rows rows, $presses presses"
-        fresh_run
-        local ready=1
-        if [ "$rows" -gt 0 ]; then
-            # A journal left by a run that did not end: the program puts its rows back.
-            awk -v rows="$rows" -v kind=journal -f "$work/rows.awk" > "$journal"
-            chmod 600 "$journal"
-            launch "$recovered_title" && focus "$recovered_title" && xdotool key Escape &&
-                sleep 0.5 || ready=0
-        else
-            launch "$main_title" || ready=0
-        fi
-        if [ $ready = 1 ] && focus "$main_title"; then
+        local ready attempt
+        for attempt in 1 2; do # a start that was not ready in time gets a second one
+            fresh_run
+            ready=1
+            if [ "$rows" -gt 0 ]; then
+                # A journal left by a run that did not end: the program puts its rows back.
+                awk -v rows="$rows" -v kind=journal -f "$work/rows.awk" > "$journal"
+                chmod 600 "$journal"
+                launch "$recovered_title" && focus "$recovered_title" && xdotool key Escape &&
+                    sleep 0.5 || ready=0
+            else
+                launch "$main_title" || ready=0
+            fi
+            [ $ready = 1 ] && focus "$main_title" && break
+            ready=0
+            say "  the program was not ready for the presses (attempt $attempt)"
+            stop_program
+        done
+        if [ $ready = 1 ]; then
             xdotool key Return # "Départ"
             sleep 1.5
             local before; before=$(rows_in_journal)
@@ -210,8 +217,6 @@ inner() {
             else
                 say "  $added rows added for $presses presses: figures left out"
             fi
-        else
-            say "  the program was not ready for the presses"
         fi
         stop_program
         if [ -x "$bare" ] && { [ "$rows" = 0 ] || [ "$rows" = 100000 ]; }; then
