@@ -94,7 +94,10 @@ public:
             if (!lap->paintStart)
                 lap->paintStart = nowMs();
         }
-        if (lap && type == QEvent::Paint && receiver->isWidgetType()) {
+        // What follows the lap's first repaint (a caret's blink, the time's tick) is not the
+        // lap's: its stages end with that repaint.
+        const bool lapRepaint = lap && !lap->flushed;
+        if (lapRepaint && type == QEvent::Paint && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             const QPoint offset = widget->mapTo(widget->window(), QPoint(0, 0));
             lap->painted += static_cast<QPaintEvent*>(event)->region().translated(offset);
@@ -103,19 +106,19 @@ public:
         if (lap && type == QEvent::Paint && lap->paintStart && !lap->firstPaint)
             lap->firstPaint = before;
         const bool delivered = QApplication::notify(receiver, event);
-        if (lap && type == QEvent::Paint && receiver->isWidgetType())
+        if (lapRepaint && type == QEvent::Paint && receiver->isWidgetType())
             lap->paintedWidgets << QStringLiteral("%1 %2 ms")
                                        .arg(
                                            QString::fromLatin1(receiver->metaObject()->className()))
                                        .arg(nowMs() - before, 0, 'f', 3);
         if (lap && type == QEvent::KeyPress && receiver->isWidgetType() && !lap->handled)
             lap->handled = nowMs();
-        if (lap && type == QEvent::Paint && lap->paintStart)
+        if (lapRepaint && type == QEvent::Paint && lap->paintStart)
             lap->paintEnd = nowMs();
         if (type == QEvent::UpdateRequest) {
             if (!lap)
                 lastUpdateEnd = nowMs(); // a repaint of the program's own, not a lap's
-            else if (lap->paintStart)
+            else if (lap->paintStart && !lap->flushed)
                 lap->flushed = nowMs();
         }
         return delivered;
