@@ -991,15 +991,18 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
     QCOMPARE(QApplication::focusWidget(), w->Commentaire());
     QVERIFY2(drawnAsAWhole(w), "after Départ");
 
-    for (int lap = 1; lap <= 3; ++lap) {
-        f->typeComment(QStringLiteral("Tour rapide %1").arg(lap));
+    // What a lap 1.5 s on repaints; the whole repaints of the checks are the test's own.
+    const auto lapPainted = [&] {
         f->after(1.5);
         QApplication::processEvents();
-        auto recorder = std::make_unique<PaintRecorder>(w);
+        const PaintRecorder recorder(w);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
-        const QRegion painted = recorder->painted;
-        recorder.reset(); // the whole repaint below is the test's own
+        return recorder.painted;
+    };
+    for (int lap = 1; lap <= 3; ++lap) {
+        f->typeComment(QStringLiteral("Tour rapide %1").arg(lap));
+        const QRegion painted = lapPainted();
         QCOMPARE(f->selectedRow(), list->rows()->count() - 1);
 
         QVERIFY2(drawnAsAWhole(w), qPrintable(QStringLiteral("after lap %1").arg(lap)));
@@ -1021,13 +1024,7 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
     }
 
     // A lap without a comment leaves the empty field as it is, caret and all.
-    f->after(1.5);
-    QApplication::processEvents();
-    auto recorder = std::make_unique<PaintRecorder>(w);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
-    const QRegion painted = recorder->painted;
-    recorder.reset();
+    const QRegion painted = lapPainted();
     QVERIFY(!painted.isEmpty());
     QVERIFY2(drawnAsAWhole(w), "after a lap without a comment");
     QVERIFY2((painted & inWindow(w->Commentaire(), w->Commentaire()->rect())).isEmpty(),
