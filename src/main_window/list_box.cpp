@@ -60,6 +60,14 @@ public:
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > longestShownText)
+            option->text.truncate(longestShownText);
+    }
+
+private:
     // Whether the style draws its cells with the shapes this delegate repeats.
     static bool drawnHere(const QStyleOptionViewItem& cell, const QStyle* style) {
         constexpr auto plain = QStyleOptionViewItem::HasDisplay;
@@ -70,14 +78,6 @@ public:
                ownShapes(style);
     }
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.size() > longestShownText)
-            option->text.truncate(longestShownText);
-    }
-
-private:
     // The styles whose cells are the common style's: a background, then the text. Another
     // style may draw its cells its own way, and keeps doing so.
     static bool ownShapes(const QStyle* style) {

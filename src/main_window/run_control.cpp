@@ -47,9 +47,20 @@ public:
     int contentsTop = 0;
     int height = -1;    // of the whole strip
     int textLeft = 0, textBottom = 0; // where the caption's own text starts and ends
+    // The width of the last caption measured, so that a lap measures only its new one.
+    QString measuredText;
+    int measuredWidth = 0;
+
+    int widthOf(const QString& text, const QFontMetrics& metrics) {
+        if (text != measuredText) {
+            measuredText = text;
+            measuredWidth = metrics.horizontalAdvance(text);
+        }
+        return measuredWidth;
+    }
 };
 
-const CaptionStrip& captionStrip(QGroupBox* group) {
+CaptionStrip& captionStrip(QGroupBox* group) {
     CaptionStrip* strip = nullptr;
     for (QObject* child : group->children())
         if ((strip = dynamic_cast<CaptionStrip*>(child)))
@@ -77,6 +88,7 @@ const CaptionStrip& captionStrip(QGroupBox* group) {
         strip->height = std::max(label.bottom() + 1, contentsTop);
         strip->textLeft = label.left();
         strip->textBottom = label.bottom();
+        strip->measuredText.clear(); // measured in another font or style
     }
     return *strip;
 }
@@ -95,7 +107,7 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
     group->setAttribute(Qt::WA_UpdatesDisabled, true);
     group->setTitle(caption);
     group->setAttribute(Qt::WA_UpdatesDisabled, false);
-    const CaptionStrip& strip = captionStrip(group);
+    CaptionStrip& strip = captionStrip(group);
     QRegion changed(0, 0, group->width(), std::max(before, strip.height));
     // A control drawn over the group keeps its pixels: it hides the strip's rows under it,
     // but for its rounded corners, where neither caption's text reaches (the text stops
@@ -103,13 +115,15 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
     if (over && over->isVisible() && over->parentWidget() == group->parentWidget()) {
         const QRect covered = over->geometry().translated(-group->pos());
         constexpr int corner = 3;
+        // The previous caption first: it was measured at the last change, so only the new
+        // one is measured now.
         const auto clearOfCorners = [&](const QString& text) {
             return strip.textLeft >= covered.left() + corner &&
-                   strip.textLeft + group->fontMetrics().horizontalAdvance(text) <=
+                   strip.textLeft + strip.widthOf(text, group->fontMetrics()) <=
                        covered.right() - corner;
         };
         if (covered.top() > strip.textBottom ||
-            (clearOfCorners(caption) && clearOfCorners(previous)))
+            (clearOfCorners(previous) && clearOfCorners(caption)))
             changed -= covered;
     }
     group->update(changed);
