@@ -1,8 +1,8 @@
 #include "app/font_check.h"
 
-#include <QFont>
-#include <QFontInfo>
+#include <fontconfig/fontconfig.h>
 #include <iterator>
+#include <memory>
 
 namespace FontCheck {
 
@@ -12,15 +12,27 @@ std::function<QStringList()>& source() {
     return s;
 }
 
-// The family that the font configuration gives for a name asked for in a style, without the
-// foundry that Qt adds when two foundries share a family name ("Nimbus Sans [UKWN]").
-QString resolvedFamily(const QString& name, QFont::StyleHint style) {
-    QFont font(name);
-    font.setStyleHint(style, QFont::PreferMatch);
-    QString family = QFontInfo(font).family();
-    if (const qsizetype foundry = family.indexOf(QStringLiteral(" [")); foundry > 0)
-        family.truncate(foundry);
-    return family;
+// The family that the font configuration gives for a name, with a general family after it (as
+// the toolkit asks for a font of that style when the name has none of its own): the best match's
+// first family, found without opening a font file.
+QString resolvedFamily(const QString& name, const char* generalFamily) {
+    using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+    const Pattern pattern(FcPatternCreate(), &FcPatternDestroy);
+    if (!pattern)
+        return {};
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(generalFamily));
+    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
+        return {};
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
 bool contains(const QStringList& names, const QString& name) {
@@ -33,7 +45,8 @@ QStringList installedNames() {
         return source()();
     // Only the two families asked for, each resolved as the font configuration resolves it
     // (an alias such as a metric-compatible family counts): listing every family installed
-    // would scan every font on the machine before the first window.
+    // would scan every font on the machine before the first window. Asked of the font
+    // configuration itself: the toolkit would open each family's font file to answer.
     //
     // A name has a family of its own when it resolves to another family than a name that no
     // font has, asked for in the same given style. Asked for in no style, each falls back to a
@@ -41,7 +54,7 @@ QStringList installedNames() {
     // and a name's family may be a style's default too (Nimbus Sans where it is the only
     // sans-serif font): hence two styles, serif and monospace.
     const QString unknown = QStringLiteral("vek-rovuzu-no-such-font");
-    const QFont::StyleHint styles[] = {QFont::Serif, QFont::Monospace};
+    const char* const styles[] = {"serif", "monospace"};
     QString fallbacks[std::size(styles)];
     for (std::size_t i = 0; i < std::size(styles); ++i)
         fallbacks[i] = resolvedFamily(unknown, styles[i]);
