@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/focus_ring_style.h"
+#include "app/font_check.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
 #include "core/local_time_zone.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
     // cost less sent through the connection itself, and wake nothing.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // The font configuration is read while the toolkit connects to the display.
+    FontCheck::beginEarly();
     QApplication application(argc, argv);
     // The user's style (or the one asked for with -style), with a visible focus ring.
     FocusRingStyle::installOnApplication();

@@ -1,8 +1,10 @@
 #include "app/font_check.h"
 
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <system_error>
 
 namespace FontCheck {
 
@@ -38,11 +40,13 @@ QString resolvedFamily(const QString& name, const char* generalFamily) {
 bool contains(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
-} // namespace
 
-QStringList installedNames() {
-    if (source())
-        return source()();
+std::future<QStringList>& early() {
+    static std::future<QStringList> f;
+    return f;
+}
+
+QStringList namesFromTheFontConfiguration() {
     // Only the two families asked for, each resolved as the font configuration resolves it
     // (an alias such as a metric-compatible family counts): listing every family installed
     // would scan every font on the machine before the first window. Asked of the font
@@ -70,6 +74,25 @@ QStringList installedNames() {
         }
     }
     return names;
+}
+} // namespace
+
+void beginEarly() {
+    if (early().valid())
+        return;
+    try {
+        early() = std::async(std::launch::async, namesFromTheFontConfiguration);
+    } catch (const std::system_error&) {
+        // No thread to spare: the names are found when asked for.
+    }
+}
+
+QStringList installedNames() {
+    if (source())
+        return source()();
+    if (early().valid())
+        return early().get();
+    return namesFromTheFontConfiguration();
 }
 
 void setInstalledNamesSource(std::function<QStringList()> s) {

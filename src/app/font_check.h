@@ -11,6 +11,10 @@ namespace FontCheck {
 // font database lists it, or when the system's font configuration maps it to a family of its
 // own rather than to its general fallback (Helvetica to Nimbus Sans, for example).
 QStringList installedNames();
+// Starts finding the installed names on a thread of their own, before the toolkit starts: the
+// font configuration's files are read while the toolkit connects to the display. The next
+// installedNames() takes that answer.
+void beginEarly();
 // Tests give the list of installed names; an empty source puts the system's back.
 void setInstalledNamesSource(std::function<QStringList()> source);
 
