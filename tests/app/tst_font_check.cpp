@@ -67,6 +67,8 @@ void FontCheckTest::namesCountOnlyThroughFamiliesOfTheirOwn() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && qstrcmp(argv[1], "--installed-names") == 0) {
+        // As the program does: begun before the toolkit starts, taken after.
+        FontCheck::beginEarly();
         QGuiApplication app(argc, argv);
         std::printf("%s\n", qPrintable(FontCheck::installedNames().join(u' ')));
         return 0;
