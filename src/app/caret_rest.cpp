@@ -1,14 +1,16 @@
 #include "app/caret_rest.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
 
-CaretRest::CaretRest(int restAfterMs, QObject* parent) : QObject(parent) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(restAfterMs);
-    connect(&m_timer, &QTimer::timeout, this, &CaretRest::rest);
-    m_timer.start();
+CaretRest::CaretRest(int restAfterMs, QObject* parent)
+    : QObject(parent), m_restAfterMs(restAfterMs) {
+    m_sinceInput.start();
+    // A timer of its own would wake the program once more, out of step with its second.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &CaretRest::restWhenDue);
     qApp->installEventFilter(this);
 }
 
@@ -24,12 +26,17 @@ bool CaretRest::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
         // Once per event, however many widgets it passes through: the restart is all it costs.
         wake();
-        m_timer.start();
+        m_sinceInput.start();
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CaretRest::restWhenDue() {
+    if (!m_resting && m_sinceInput.hasExpired(m_restAfterMs))
+        rest();
 }
 
 void CaretRest::rest() {

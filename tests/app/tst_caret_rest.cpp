@@ -1,9 +1,11 @@
 #include "app/caret_rest.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -22,9 +24,23 @@ protected:
     }
 };
 
+// Waits as the program's own event loop does, sleeping between events (QTest::qWait polls
+// instead, and the program's loop would never be about to sleep).
+void waitInLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool restsWithin(const CaretRest& rest, int ms) {
+    for (int waited = 0; !rest.isResting() && waited < ms; waited += 50)
+        waitInLoop(50);
+    return rest.isResting();
+}
+
 int repaintsWithin(PaintCounter& counter, int ms) {
     counter.count = 0;
-    QTest::qWait(ms);
+    waitInLoop(ms);
     return counter.count;
 }
 } // namespace
@@ -53,7 +69,7 @@ private slots:
         QVERIFY(!rest->isResting());
         QVERIFY2(repaintsWithin(counter, 900) >= 3, "the caret blinks while typing");
 
-        QTRY_VERIFY_WITH_TIMEOUT(rest->isResting(), 2000);
+        QVERIFY(restsWithin(*rest, 2000));
         QCOMPARE(hints->cursorFlashTime(), 0);
         QCOMPARE(repaintsWithin(counter, 700), 0);
 
@@ -64,10 +80,10 @@ private slots:
         QVERIFY2(repaintsWithin(counter, 900) >= 3, "the caret blinks again");
 
         // A click wakes it too; a program that ends while it rests gives the time back.
-        QTRY_VERIFY_WITH_TIMEOUT(rest->isResting(), 2000);
+        QVERIFY(restsWithin(*rest, 2000));
         QTest::mouseClick(field, Qt::LeftButton);
         QVERIFY(!rest->isResting());
-        QTRY_VERIFY_WITH_TIMEOUT(rest->isResting(), 2000);
+        QVERIFY(restsWithin(*rest, 2000));
         rest.reset();
         QCOMPARE(hints->cursorFlashTime(), 200);
     }
