@@ -12,14 +12,25 @@
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+// Whether the style is Fusion, itself or behind a proxy: the style whose shapes the list's own
+// drawing repeats (a cell: a background, then the text; a scroll bar: a groove alike along its
+// length). Another style may draw its own way, and keeps doing so.
+bool isFusion(const QStyle* style) {
+    while (auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style && style->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
+}
+
 // Lays out a cell's text as the style does: the cell's alignment, its full width. Empty when
 // the text does not stand on one line (a line break in it).
 QSizeF layOutCellText(QTextLayout& layout, int lineWidth) {
@@ -75,15 +86,7 @@ private:
                cell.direction == Qt::LeftToRight && cell.showDecorationSelected &&
                cell.decorationPosition == QStyleOptionViewItem::Left &&
                !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
-               ownShapes(style);
-    }
-
-    // The styles whose cells are the common style's: a background, then the text. Another
-    // style may draw its cells its own way, and keeps doing so.
-    static bool ownShapes(const QStyle* style) {
-        while (auto* proxy = qobject_cast<const QProxyStyle*>(style))
-            style = proxy->baseStyle();
-        return style && style->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
+               isFusion(style);
     }
 
     // False, having drawn nothing, when the text must be cut to fit.
@@ -127,6 +130,83 @@ private:
         return true;
     }
 };
+
+// The list's vertical scroll bar. A lap changes its range: the handle's ends move by a few
+// points, or not at all once the handle is at its smallest. Drawn as Fusion draws it (the
+// groove alike along its length, the handle alike between its ends), only the rows between
+// each end's old and new places change; the scroll bar itself would repaint whole, and the
+// list's frame under it.
+class ListScrollBar : public QScrollBar {
+public:
+    explicit ListScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override {
+        const std::optional<Look> now = look();
+        if (!m_drawn || !now || !m_drawn->sameButHandle(*now)) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        // Rows the ends' shading reaches beyond an end, either way.
+        constexpr int shading = 2;
+        const auto rowsBetween = [this](int a, int b) {
+            return QRect(0, std::min(a, b) - shading, width(),
+                         std::abs(a - b) + 1 + 2 * shading);
+        };
+        const QRect was = m_drawn->handle, is = now->handle;
+        QRegion changed;
+        if (was.top() != is.top())
+            changed += rowsBetween(was.top(), is.top());
+        if (was.bottom() != is.bottom())
+            changed += rowsBetween(was.bottom(), is.bottom());
+        if (!changed.isEmpty())
+            update(changed);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        m_drawn = look();
+    }
+
+private:
+    // What the drawing depends on.
+    struct Look {
+        QRect handle;
+        QSize size;
+        qreal density = 1;
+        bool empty = false; // Fusion draws a handle at either end as in the middle
+        QStyle::State state;
+        QStyle::SubControls active;
+        const QStyle* style = nullptr;
+        qint64 palette = 0;
+
+        bool sameButHandle(const Look& o) const {
+            return size == o.size && density == o.density && empty == o.empty &&
+                   state == o.state && active == o.active && style == o.style &&
+                   palette == o.palette;
+        }
+    };
+
+    std::optional<Look> look() const {
+        if (!isFusion(style()))
+            return std::nullopt;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        Look look;
+        look.handle = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                              QStyle::SC_ScrollBarSlider, this);
+        look.size = size();
+        look.density = devicePixelRatioF();
+        look.empty = option.minimum == option.maximum;
+        look.state = option.state;
+        look.active = option.activeSubControls;
+        look.style = style();
+        look.palette = option.palette.cacheKey();
+        return look;
+    }
+
+    std::optional<Look> m_drawn;
+};
 } // namespace
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(this)) {
@@ -148,6 +228,7 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new ListScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One Tab stop: Tab leaves the list for the next control; the arrows move between rows.

@@ -5,8 +5,10 @@
 #include "core/row_store.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -969,6 +971,9 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges_data() {
     QTest::addColumn<int>("rowsBefore");
     QTest::newRow("empty list") << 0;
     QTest::newRow("a few rows") << 1;
+    // -1: one row fewer than the list shows, so that the laps bring the scroll bar and then
+    // shorten its handle.
+    QTest::newRow("the list about to overflow") << -1;
     QTest::newRow("more rows than the list shows") << 200;
 }
 
@@ -979,6 +984,8 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
     QFETCH(int, rowsBefore);
     Window1* w = f->w;
     ListBox* list = w->ListBox1();
+    if (rowsBefore < 0)
+        rowsBefore += list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
     RowStore rows;
     for (int i = 0; i < rowsBefore; ++i)
         rows.append(QStringLiteral("Tour %1").arg(i + 1).toUtf8(), "0:00:12:34", "+  0:00:01:00");
@@ -1002,6 +1009,7 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
     };
     for (int lap = 1; lap <= 3; ++lap) {
         f->typeComment(QStringLiteral("Tour rapide %1").arg(lap));
+        const bool barShownBefore = list->verticalScrollBar()->isVisible();
         const QRegion painted = lapPainted();
         QCOMPARE(f->selectedRow(), list->rows()->count() - 1);
 
@@ -1019,8 +1027,20 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
         QGroupBox* group = w->GroupBox2();
         untouched += QRegion(inWindow(group, group->rect().adjusted(0, 16, 0, 0))) -
                      inWindow(w->Commentaire(), w->Commentaire()->rect());
-        QVERIFY2((painted & untouched).isEmpty(),
-                 qPrintable(QStringLiteral("lap %1 repainted more than it changed").arg(lap)));
+        // (The lap that brings the scroll bar narrows the list: all of its rows are new.)
+        QScrollBar* bar = list->verticalScrollBar();
+        if (barShownBefore == bar->isVisible())
+            QVERIFY2((painted & untouched).isEmpty(),
+                     qPrintable(QStringLiteral("lap %1 repainted more than it changed").arg(lap)));
+        // A scroll bar already shown repaints the rows its handle's ends pass, not all of it
+        // (the first lap may find it drawn while the window was not yet active).
+        if (lap > 1 && barShownBefore && bar->isVisible()) {
+            int barPainted = 0;
+            for (const QRect& rect : painted & inWindow(bar, bar->rect()))
+                barPainted += rect.width() * rect.height();
+            QVERIFY2(barPainted * 2 < bar->width() * bar->height(),
+                     qPrintable(QStringLiteral("lap %1 repainted the whole scroll bar").arg(lap)));
+        }
     }
 
     // A lap without a comment leaves the empty field as it is, caret and all.
