@@ -954,12 +954,19 @@ private:
     QWidget* m_window;
 };
 
-// The window as the screen shows it is the window as a repaint of all of it draws it.
+// The window as the screen shows it is the window as a repaint of all of it draws it. The
+// clock's second may fall between the two pictures: its new time is then drawn, and the
+// pictures taken again; pixels a repaint missed stay missed.
 bool drawnAsAWhole(QWidget* window) {
     const auto rgb = [](const QPixmap& pixmap) {
         return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     };
-    return rgb(window->screen()->grabWindow(window->winId())) == rgb(window->grab());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QApplication::processEvents();
+        if (rgb(window->screen()->grabWindow(window->winId())) == rgb(window->grab()))
+            return true;
+    }
+    return false;
 }
 
 QRect inWindow(QWidget* widget, const QRect& rect) {
