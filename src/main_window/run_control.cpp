@@ -47,16 +47,29 @@ public:
     int contentsTop = 0;
     int height = -1;    // of the whole strip
     int textLeft = 0, textBottom = 0; // where the caption's own text starts and ends
-    // The width of the last caption measured, so that a lap measures only its new one.
-    QString measuredText;
-    int measuredWidth = 0;
+    // A caption's width, at most: its words measured once (a lap changes only its number),
+    // its last digits at the widest digit's advance, and a point for the spacing of the
+    // pair where they meet.
+    QString measuredWords;
+    int wordsWidth = 0;
+    int digitWidth = -1;
 
-    int widthOf(const QString& text, const QFontMetrics& metrics) {
-        if (text != measuredText) {
-            measuredText = text;
-            measuredWidth = metrics.horizontalAdvance(text);
+    int widthAtMost(const QString& text, const QFontMetrics& metrics) {
+        qsizetype words = text.size();
+        while (words > 0 && text.at(words - 1).isDigit() && text.at(words - 1).unicode() < 128)
+            --words;
+        const QStringView head = QStringView(text).first(words);
+        if (head != measuredWords) {
+            measuredWords = head.toString();
+            wordsWidth = metrics.horizontalAdvance(measuredWords);
         }
-        return measuredWidth;
+        const qsizetype digits = text.size() - words;
+        if (digits == 0)
+            return wordsWidth;
+        if (digitWidth < 0)
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+                digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+        return wordsWidth + int(digits) * digitWidth + 1;
     }
 };
 
@@ -88,7 +101,8 @@ CaptionStrip& captionStrip(QGroupBox* group) {
         strip->height = std::max(label.bottom() + 1, contentsTop);
         strip->textLeft = label.left();
         strip->textBottom = label.bottom();
-        strip->measuredText.clear(); // measured in another font or style
+        strip->measuredWords.clear(); // measured in another font or style
+        strip->digitWidth = -1;
     }
     return *strip;
 }
@@ -115,11 +129,10 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
     if (over && over->isVisible() && over->parentWidget() == group->parentWidget()) {
         const QRect covered = over->geometry().translated(-group->pos());
         constexpr int corner = 3;
-        // The previous caption first: it was measured at the last change, so only the new
-        // one is measured now.
+        // A lap's captions share their words: these are measured once, not at every lap.
         const auto clearOfCorners = [&](const QString& text) {
             return strip.textLeft >= covered.left() + corner &&
-                   strip.textLeft + strip.widthOf(text, group->fontMetrics()) <=
+                   strip.textLeft + strip.widthAtMost(text, group->fontMetrics()) <=
                        covered.right() - corner;
         };
         if (covered.top() > strip.textBottom ||

@@ -5,6 +5,8 @@
 #include "core/row_store.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QStyleOptionGroupBox>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QScreen>
@@ -62,6 +64,7 @@ private slots:
     void chronometreStartAndStopWithComments();
     void lapRepaintsOnlyWhatItChanges_data();
     void lapRepaintsOnlyWhatItChanges();
+    void captionUnderTheFieldsCornerIsRepainted();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -1056,6 +1059,42 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
     QVERIFY2(drawnAsAWhole(w), "after a lap without a comment");
     QVERIFY2((painted & inWindow(w->Commentaire(), w->Commentaire()->rect())).isEmpty(),
              "a lap without a comment repainted the comment field");
+}
+
+// A caption whose end reaches under the comment field's rounded corner is repainted there too.
+// With the field raised into the caption's digits and its right corner moved across the
+// caption's end, point by point, every lap leaves the window as a whole repaint draws it.
+void RunControlTest::captionUnderTheFieldsCornerIsRepainted() {
+    Window1* w = f->w;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f->press(w->bt_depart());
+    QLineEdit* field = w->Commentaire();
+    QGroupBox* group = w->GroupBox2();
+    const QRect placed = field->geometry();
+    const auto label = [group] {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        return group->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group)
+            .translated(group->pos());
+    };
+    for (int offset = -8; offset <= 8; ++offset) {
+        QRect raised = placed;
+        raised.setTop(label().center().y());
+        raised.setRight(label().right() + offset);
+        field->setGeometry(raised);
+        QVERIFY(drawnAsAWhole(w));
+        f->after(1.5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(drawnAsAWhole(w), qPrintable(QStringLiteral("the field's corner %1 points from "
+                                                             "the caption's end")
+                                                  .arg(offset)));
+    }
+    field->setGeometry(placed);
 }
 
 QTEST_MAIN(RunControlTest)
