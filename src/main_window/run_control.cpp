@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
+#include <limits>
 
 // ---- showing the run ----
 
@@ -53,12 +54,19 @@ public:
     QString measuredWords;
     int wordsWidth = 0;
     int digitWidth = -1;
+    bool tabularDigits = false; // every digit as wide as the others
 
-    int widthAtMost(const QString& text, const QFontMetrics& metrics) {
+    // A caption without its last digits.
+    static QStringView wordsOf(const QString& text) {
         qsizetype words = text.size();
         while (words > 0 && text.at(words - 1).isDigit() && text.at(words - 1).unicode() < 128)
             --words;
-        const QStringView head = QStringView(text).first(words);
+        return QStringView(text).first(words);
+    }
+
+    int widthAtMost(const QString& text, const QFontMetrics& metrics) {
+        const QStringView head = wordsOf(text);
+        const qsizetype words = head.size();
         if (head != measuredWords) {
             measuredWords = head.toString();
             wordsWidth = metrics.horizontalAdvance(measuredWords);
@@ -66,9 +74,15 @@ public:
         const qsizetype digits = text.size() - words;
         if (digits == 0)
             return wordsWidth;
-        if (digitWidth < 0)
-            for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-                digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+        if (digitWidth < 0) {
+            int narrowest = std::numeric_limits<int>::max();
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+                const int advance = metrics.horizontalAdvance(QChar(digit));
+                digitWidth = std::max(digitWidth, advance);
+                narrowest = std::min(narrowest, advance);
+            }
+            tabularDigits = narrowest == digitWidth;
+        }
         return wordsWidth + int(digits) * digitWidth + 1;
     }
 };
@@ -138,6 +152,23 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
         if (covered.top() > strip.textBottom ||
             (clearOfCorners(previous) && clearOfCorners(caption)))
             changed -= covered;
+    }
+    // A lap changes only the caption's number: with as many digits as before, each as wide as
+    // the others, the caption keeps its width, and only the strip's columns from where the
+    // number starts to the end of the caption change. (A caption of another width may have
+    // all of its text placed anew.)
+    if (group->layoutDirection() == Qt::LeftToRight &&
+        !(group->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) &&
+        previous.size() == caption.size() &&
+        CaptionStrip::wordsOf(previous) == CaptionStrip::wordsOf(caption)) {
+        const int width = strip.widthAtMost(caption, group->fontMetrics());
+        if (strip.tabularDigits) {
+            // A kerned pair or a shaded edge on the left; the title's padding on the right.
+            constexpr int leftSlack = 3, rightSlack = 8;
+            const int from = strip.textLeft + strip.wordsWidth - leftSlack;
+            const int to = strip.textLeft + width + rightSlack;
+            changed &= QRect(from, 0, to - from + 1, group->height());
+        }
     }
     group->update(changed);
 }

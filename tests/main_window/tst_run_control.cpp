@@ -972,6 +972,17 @@ bool drawnAsAWhole(QWidget* window) {
     return false;
 }
 
+// Where the group's style puts its caption, in the group.
+QRect captionLabel(QGroupBox* group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.textAlignment = group->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group->style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+}
+
 QRect inWindow(QWidget* widget, const QRect& rect) {
     return rect.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
 }
@@ -1037,6 +1048,15 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
         QGroupBox* group = w->GroupBox2();
         untouched += QRegion(inWindow(group, group->rect().adjusted(0, 16, 0, 0))) -
                      inWindow(w->Commentaire(), w->Commentaire()->rect());
+        // The caption's words stay: only its number changes.
+        QString words = group->title();
+        while (!words.isEmpty() && words.back().isDigit())
+            words.chop(1);
+        const QRect label = captionLabel(group);
+        untouched += QRegion(inWindow(group, QRect(label.left(), label.top(),
+                                                   group->fontMetrics().horizontalAdvance(words) - 6,
+                                                   label.height()))) -
+                     inWindow(w->Commentaire(), w->Commentaire()->rect());
         // (The lap that brings the scroll bar narrows the list: all of its rows are new.)
         QScrollBar* bar = list->verticalScrollBar();
         if (barShownBefore == bar->isVisible())
@@ -1063,7 +1083,8 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
 
 // A caption whose end reaches under the comment field's rounded corner is repainted there too.
 // With the field raised into the caption's digits and its right corner moved across the
-// caption's end, point by point, every lap leaves the window as a whole repaint draws it.
+// caption's end, point by point, every lap leaves the window as a whole repaint draws it: the
+// lap whose number gains a digit (and whose caption may be placed anew) among them.
 void RunControlTest::captionUnderTheFieldsCornerIsRepainted() {
     Window1* w = f->w;
     w->activateWindow();
@@ -1072,16 +1093,7 @@ void RunControlTest::captionUnderTheFieldsCornerIsRepainted() {
     QLineEdit* field = w->Commentaire();
     QGroupBox* group = w->GroupBox2();
     const QRect placed = field->geometry();
-    const auto label = [group] {
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.textAlignment = group->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        return group->style()
-            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group)
-            .translated(group->pos());
-    };
+    const auto label = [group] { return captionLabel(group).translated(group->pos()); };
     for (int offset = -8; offset <= 8; ++offset) {
         QRect raised = placed;
         raised.setTop(label().center().y());
