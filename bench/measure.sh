@@ -146,7 +146,9 @@ inner() {
     for i in $(seq "$load_runs"); do
         fresh_run
         if launch "$main_title" && focus "$main_title"; then
-            sleep 2
+            # The focus wakes the comment field's caret, which blinks for 10 s and then
+            # rests: the idle figures are those of a program left alone.
+            sleep 12
             local phase
             for phase in idle running; do
                 if [ $phase = running ]; then
@@ -476,8 +478,9 @@ section=$work/section.md
     echo "and involuntary context switches, both over the same ${load_seconds} s as the repaints (Damage"
     echo "events less than 2 ms apart count as one). The time of day changes once a second; during a"
     echo "run the display changes once a second, and the comment field has the focus: its caret"
-    echo "blinks twice a second for as long as the program lets it; the running figures start 12 s"
-    echo "after the press on \"Départ\" (a caret may rest 10 s after a key). Return presses \"Départ\" and then"
+    echo "blinks twice a second for as long as the program lets it; the idle figures start 12 s"
+    echo "after the window got the focus, the running ones 12 s after the press on \"Départ\" (a"
+    echo "caret rests 10 s after a key or a change of focus). Return presses \"Départ\" and then"
     echo "\"Intermédiaire\"; each press is sent through XTest 150 ms after a repaint, and its latency"
     echo "runs to the next Damage event; the rows were put back from a recovery journal. An open runs"
     echo "from the Return that accepts the file dialog to the last Damage event followed by 400 ms"
