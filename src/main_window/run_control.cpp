@@ -117,6 +117,7 @@ CaptionStrip& captionStrip(QGroupBox* group) {
         strip->textBottom = label.bottom();
         strip->measuredWords.clear(); // measured in another font or style
         strip->digitWidth = -1;
+        strip->tabularDigits = false;
     }
     return *strip;
 }
