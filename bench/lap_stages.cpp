@@ -12,15 +12,20 @@
 //   total       XTest press → that Damage event (what bench/xprobe.cpp's latency measures)
 //
 // and what was repainted: the union of the widgets' paint regions (in window pixels) and the
-// X Damage rectangles the server reported (their summed area), each lap.
+// X Damage rectangles the server reported (their summed area), each lap. Without shared memory
+// the window's new pixels go to a server-side copy of the window, which is then copied onto the
+// window once, over the bounding box of the repainted rectangles and clipped to them: X reports
+// that bounding box, while only the repainted rectangles travel through the connection.
 //
-//   lap_stages [--bare] [--rows N] [--laps N] [--verbose] [--screenshot PREFIX]
+//   lap_stages [--bare] [--shm] [--rows N] [--laps N] [--verbose] [--screenshot PREFIX]
 //
 // --bare measures the bare Qt window of bench/bare_window.h instead of Vek Rovuzu's main
-// window, running a Chronomètre run. --rows puts that many rows in the list first. Prints one
-// Markdown table of medians and 95th percentiles, and whether the window on the server, after
-// the laps, is what a whole repaint draws (--screenshot saves both, PREFIX-screen.png and
-// PREFIX-whole.png).
+// window, running a Chronomètre run. --shm draws the program's window through X shared memory,
+// which the program itself does not use (see src/main.cpp). --rows puts that many rows in the
+// list first. --verbose prints each lap: its times, the widgets painted, and the painted and
+// damaged rectangles. Prints one Markdown table of medians and 95th percentiles, and whether
+// the window on the server, after the laps, is what a whole repaint draws (--screenshot saves
+// both, PREFIX-screen.png and PREFIX-whole.png).
 #include "app/caret_rest.h"
 #include "app/focus_ring_style.h"
 #include "app/startup_defaults.h"
@@ -157,7 +162,7 @@ public:
     }
     struct Rect {
         double at;
-        int width, height;
+        int x, y, width, height;
     };
     std::vector<Rect> since(double from) {
         std::lock_guard lock(m_mutex);
@@ -181,7 +186,7 @@ private:
             if (event.type == m_eventBase + XDamageNotify) {
                 const XRectangle& area = reinterpret_cast<XDamageNotifyEvent&>(event).area;
                 std::lock_guard lock(m_mutex);
-                m_rects.push_back({nowMs(), area.width, area.height});
+                m_rects.push_back({nowMs(), area.x, area.y, area.width, area.height});
             }
         }
     }
@@ -214,7 +219,7 @@ double percentile(std::vector<double> values, double p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool bare = false, verbose = false;
+    bool bare = false, verbose = false, shm = false;
     int rows = 0, laps = 30;
     QString screenshot;
     for (int i = 1; i < argc; ++i) {
@@ -226,17 +231,19 @@ int main(int argc, char** argv) {
             rows = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
             screenshot = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--shm"))
+            shm = true;
         else if (!std::strcmp(argv[i], "--laps") && i + 1 < argc)
             laps = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: lap_stages [--bare] [--rows N] [--laps N] [--verbose] "
-                                 "[--screenshot PREFIX]\n");
+            std::fprintf(stderr, "usage: lap_stages [--bare] [--shm] [--rows N] [--laps N] "
+                                 "[--verbose] [--screenshot PREFIX]\n");
             return 2;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!bare && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (!bare && !shm && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1"); // as the program itself starts
     TracingApplication application(argc, argv);
     KeyFilter keyFilter;
@@ -302,7 +309,8 @@ int main(int argc, char** argv) {
         if (current) {
             if (now - pressedAt < 200)
                 return;
-            for (const DamageWatcher::Rect& r : damage->since(lap.pressed)) {
+            const std::vector<DamageWatcher::Rect> damaged = damage->since(lap.pressed);
+            for (const DamageWatcher::Rect& r : damaged) {
                 if (!lap.damaged)
                     lap.damaged = r.at;
                 lap.damageArea += long(r.width) * r.height;
@@ -320,6 +328,8 @@ int main(int argc, char** argv) {
                 for (const QRect& r : lap.painted)
                     std::printf("    painted %dx%d at %d,%d\n", r.width(), r.height(), r.x(),
                                 r.y());
+                for (const DamageWatcher::Rect& r : damaged)
+                    std::printf("    damaged %dx%d at %d,%d\n", r.width, r.height, r.x, r.y);
             }
             if (int(done.size()) == laps) {
                 // What the server shows against what a whole repaint draws.

@@ -55,9 +55,11 @@ int main(int argc, char* argv[]) {
 
     // Before any thread: the time zone is read once, not at every reading of the time.
     LocalTimeZone::takeOnce();
-    // Drawn through shared memory, each repaint of the window comes back as an event that wakes
-    // the program a second time; the small repaints of this window (the time, once a second)
-    // cost less sent through the connection itself, and wake nothing.
+    // Drawn through shared memory, a repaint over pixels the server may still be reading first
+    // waits for a reply from the server: the time of day, repainted in place once a second,
+    // would wake the program three times a second instead of once (the main thread twice, the
+    // connection's reader once). Sent through the connection itself, the pixels of a repaint
+    // this small cost a lap about a tenth of a millisecond, and wake nothing.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     // The font configuration is read while the toolkit connects to the display.
