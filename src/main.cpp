@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
     // waits for a reply from the server: the time of day, repainted in place once a second,
     // would wake the program three times a second instead of once (the main thread twice, the
     // connection's reader once). Sent through the connection itself, the pixels of a repaint
-    // this small cost a lap about a tenth of a millisecond, and wake nothing.
+    // this small cost a lap 0.1 to 0.2 ms more, and wake nothing.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     // The font configuration is read while the toolkit connects to the display.
