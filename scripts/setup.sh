@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core fontconfig libfontconfig-dev
+    qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fontconfig
+    libfontconfig-dev
     xvfb xauth xdotool imagemagick time openbox
     dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
     desktop-file-utils appstream at-spi2-core python3-pyatspi

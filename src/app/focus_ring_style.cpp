@@ -1,6 +1,7 @@
 #include "app/focus_ring_style.h"
 
 #include "main_window/colour_contrast.h"
+#include "main_window/drawn_text_watch.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -42,6 +43,13 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     if ((element == PE_FrameLineEdit && qobject_cast<const QLineEdit*>(widget)) ||
         (element == PE_Frame && qobject_cast<const QAbstractItemView*>(widget)))
         drawRing(painter, QRectF(option->rect).adjusted(1, 1, -1, -1), option->palette);
+}
+
+void FocusRingStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
+                                  const QPalette& palette, bool enabled, const QString& text,
+                                  QPalette::ColorRole textRole) const {
+    DrawnTextWatch::report(this, painter, rect, flags, palette, enabled, text, textRole);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 
 void FocusRingStyle::installOnApplication() {

@@ -3,6 +3,7 @@
 #include "core/clock_sources.h"
 #include "core/preferences_file.h"
 #include "desktop/fonts.h"
+#include "main_window/caption_group_box.h"
 #include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
 #include "main_window/list_box.h"
@@ -267,7 +268,7 @@ void Window1::createControls() {
     m_Commentaire->installEventFilter(this);
     area->place(m_Commentaire, {14, 203, 378, 21}, E::Left | E::Right | E::Bottom);
 
-    m_GroupBox2 = new QGroupBox(QStringLiteral("Etiquette pour le temps de départ"), area);
+    m_GroupBox2 = new CaptionGroupBox(QStringLiteral("Etiquette pour le temps de départ"), area);
     m_GroupBox2->setFont(designFont(helvetica, 10));
     area->place(m_GroupBox2, {9, 190, 390, 39}, E::Left | E::Right | E::Bottom);
 

@@ -6,6 +6,7 @@
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/alerte_vek.h"
 #include "main_window/Window1.h"
+#include "main_window/caption_group_box.h"
 #include "main_window/idle_state.h"
 #include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
@@ -171,6 +172,11 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
             changed &= QRect(from, 0, to - from + 1, group->height());
         }
     }
+    // Where a whole paint has shown the rectangle the style draws a caption of this width in,
+    // and nothing else, the captions' texts are all that changes.
+    if (const auto* box = dynamic_cast<const CaptionGroupBox*>(group))
+        if (const QRect text = box->captionChangeRect(previous, caption); !text.isEmpty())
+            changed &= text;
     group->update(changed);
 }
 

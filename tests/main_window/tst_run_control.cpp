@@ -1,9 +1,12 @@
 #include "run_fixture.h"
 
+#include "app/focus_ring_style.h"
+#include "main_window/caption_group_box.h"
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
 #include "core/row_store.h"
 
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStyleOptionGroupBox>
@@ -24,7 +27,12 @@ namespace V = Variables_globales;
 class RunControlTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { f = std::make_unique<RunFixture>(); }
+    void init() {
+        // The program's own style, which tells the group where it draws its caption.
+        if (!qobject_cast<FocusRingStyle*>(QApplication::style()))
+            FocusRingStyle::installOnApplication();
+        f = std::make_unique<RunFixture>();
+    }
     void cleanup() {
         f.reset();
         QCOMPARE(shownWindows(), QStringList());
@@ -65,6 +73,7 @@ private slots:
     void lapRepaintsOnlyWhatItChanges_data();
     void lapRepaintsOnlyWhatItChanges();
     void captionUnderTheFieldsCornerIsRepainted();
+    void captionDrawnAloneOnlyWhenAsWide();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -1028,6 +1037,8 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
         QApplication::processEvents();
         return recorder.painted;
     };
+    const auto* caption = dynamic_cast<const CaptionGroupBox*>(w->GroupBox2());
+    QVERIFY(caption);
     for (int lap = 1; lap <= 3; ++lap) {
         f->typeComment(QStringLiteral("Tour rapide %1").arg(lap));
         const bool barShownBefore = list->verticalScrollBar()->isVisible();
@@ -1073,9 +1084,12 @@ void RunControlTest::lapRepaintsOnlyWhatItChanges() {
         }
     }
 
-    // A lap without a comment leaves the empty field as it is, caret and all.
+    // A lap without a comment leaves the empty field as it is, caret and all, and the group
+    // draws its caption's new number alone, where its last whole paint drew the caption.
+    const int captionOnly = caption->captionOnlyPaints();
     const QRegion painted = lapPainted();
     QVERIFY(!painted.isEmpty());
+    QCOMPARE(caption->captionOnlyPaints(), captionOnly + 1);
     QVERIFY2(drawnAsAWhole(w), "after a lap without a comment");
     QVERIFY2((painted & inWindow(w->Commentaire(), w->Commentaire()->rect())).isEmpty(),
              "a lap without a comment repainted the comment field");
@@ -1107,6 +1121,35 @@ void RunControlTest::captionUnderTheFieldsCornerIsRepainted() {
                                                   .arg(offset)));
     }
     field->setGeometry(placed);
+}
+
+// A caption is drawn alone, where the last whole paint drew the caption, only when it is as
+// wide: in a font that kerns the pair "11" (Liberation Sans), "10" and "12" are as wide,
+// "11" and "100" are not.
+void RunControlTest::captionDrawnAloneOnlyWhenAsWide() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(10);
+    if (QFontInfo(font).family() != QStringLiteral("Liberation Sans"))
+        QSKIP("Liberation Sans is not installed");
+    const auto* box = dynamic_cast<const CaptionGroupBox*>(f->w->GroupBox2());
+    QVERIFY(box);
+    const QString words = QStringLiteral("Etiquette pour le temps intermédiaire  ");
+    f->w->GroupBox2()->setFont(font);
+    f->w->GroupBox2()->setTitle(words + QStringLiteral("10"));
+    QVERIFY(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("12")).isEmpty()); // not drawn yet
+    f->w->GroupBox2()->grab();
+    const QRect drawn = box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("10"));
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("12")), drawn);
+    QCOMPARE(box->captionChangeRect(words + QStringLiteral("12"), words + QStringLiteral("13")), drawn);
+    QVERIFY(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("11")).isEmpty());
+    QVERIFY(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("100")).isEmpty());
+    QVERIFY(box->captionChangeRect(words + QStringLiteral("10"),
+                                   QStringLiteral("Etiquette pour le temps de départ"))
+                .isEmpty());
+    // Another font, another look: nothing is known of it until it is drawn.
+    f->w->GroupBox2()->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    QVERIFY(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("12")).isEmpty());
 }
 
 QTEST_MAIN(RunControlTest)
