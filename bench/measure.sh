@@ -510,7 +510,8 @@ EOF
     echo "Where a lap's time goes, stage by stage (the key's way in, the handler, the paint, the flush"
     echo "to the X server), and the areas it repaints: \`xvfb-run -a build-bench/bench/lap_stages\`"
     echo "(\`--bare\` for the bare Qt program, \`--rows N\` for a longer list, \`--verbose\` for each"
-    echo "lap's rectangles)."
+    echo "lap's rectangles, \`--shm\` to draw through X shared memory, which the program does not:"
+    echo "see the note in \`src/main.cpp\`)."
     echo
     echo "To measure again and put the figures here: \`bash bench/measure.sh --write-readme\`"
     echo "(about $(( (SECONDS - started + 30) / 60 )) minutes; \`--program PATH --label NAME\` measures another build of"
