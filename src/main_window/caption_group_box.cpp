@@ -22,11 +22,15 @@ CaptionGroupBox::Look CaptionGroupBox::look() const {
             devicePixelRatioF()};
 }
 
+QStringView CaptionGroupBox::withoutNumber(QStringView caption) {
+    qsizetype words = caption.size();
+    while (words > 0 && caption[words - 1].isDigit() && caption[words - 1].unicode() < 128)
+        --words;
+    return caption.first(words);
+}
+
 CaptionGroupBox::Width CaptionGroupBox::widthOf(const QString& caption) const {
-    qsizetype digits = 0;
-    while (digits < caption.size() && caption.at(caption.size() - 1 - digits).isDigit() &&
-           caption.at(caption.size() - 1 - digits).unicode() < 128)
-        ++digits;
+    const qsizetype digits = caption.size() - withoutNumber(caption).size();
     if (digits == 0 || digits == caption.size())
         return {caption, 0, 0}; // as wide as itself only
     const qsizetype head = caption.size() - digits - 1;

@@ -22,6 +22,9 @@ public:
     // group's present look, and when the two captions are not as wide.
     QRect captionChangeRect(const QString& shown, const QString& next) const;
 
+    // A caption without its number: its last digits (ASCII ones).
+    static QStringView withoutNumber(QStringView caption);
+
     // The paints that drew the caption alone.
     int captionOnlyPaints() const { return m_captionOnlyPaints; }
 

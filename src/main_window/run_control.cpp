@@ -57,16 +57,8 @@ public:
     int digitWidth = -1;
     bool tabularDigits = false; // every digit as wide as the others
 
-    // A caption without its last digits.
-    static QStringView wordsOf(const QString& text) {
-        qsizetype words = text.size();
-        while (words > 0 && text.at(words - 1).isDigit() && text.at(words - 1).unicode() < 128)
-            --words;
-        return QStringView(text).first(words);
-    }
-
     int widthAtMost(const QString& text, const QFontMetrics& metrics) {
-        const QStringView head = wordsOf(text);
+        const QStringView head = CaptionGroupBox::withoutNumber(text);
         const qsizetype words = head.size();
         if (head != measuredWords) {
             measuredWords = head.toString();
@@ -162,7 +154,7 @@ void Window1::setGroupCaption(QGroupBox* group, const QString& caption, const QW
     if (group->layoutDirection() == Qt::LeftToRight &&
         !(group->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) &&
         previous.size() == caption.size() &&
-        CaptionStrip::wordsOf(previous) == CaptionStrip::wordsOf(caption)) {
+        CaptionGroupBox::withoutNumber(previous) == CaptionGroupBox::withoutNumber(caption)) {
         const int width = strip.widthAtMost(caption, group->fontMetrics());
         if (strip.tabularDigits) {
             // A kerned pair or a shaded edge on the left; the title's padding on the right.
