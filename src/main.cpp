@@ -93,13 +93,14 @@ int main(int argc, char* argv[]) {
         ApplicationInterface::Registration::AlreadyRunning) {
         if (ApplicationInterface::activateRunningInstance(commandLine.preferences))
             return 0;
-        appli::tellAlreadyOpen(); // the first one does not answer: at least the user knows
+        // The first one does not answer: at least the user knows.
+        appli::tellAlreadyOpen(appli::AlreadyOpen::NotAnswering);
         return 1;
     }
     // The first one may be out of this bus's reach (another login, no bus at all): its hold
     // on the journal still tells.
     if (!app.claimTheJournal()) {
-        appli::tellAlreadyOpen();
+        appli::tellAlreadyOpen(appli::AlreadyOpen::OutOfReach);
         return 1;
     }
     // From the start on: a signal during the start-up's questions ends the program too.

@@ -7,6 +7,7 @@
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
+#include "core/error_reasons.h"
 #include "core/preferences_file.h"
 #include "desktop/platform_services.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 
 namespace V = Variables_globales;
@@ -80,8 +82,29 @@ private:
 } // namespace
 
 void appli::recoverTheList() {
-    RowListModel* rows = Window1::instance()->ListBox1()->rows();
+    Window1* window = Window1::instance();
+    RowListModel* rows = window->ListBox1()->rows();
     const QString path = RecoveryJournal::defaultPath();
+    if (m_lock && !m_lock->isHeld()) {
+        // Without the hold, another start could be following this very journal: it is not
+        // written, and read only where no program can write it (a read-only disk).
+        tellTheListIsNotProtected(QStringLiteral("le verrou « %1 » n'a pas pu être pris : %2")
+                                      .arg(QDir::toNativeSeparators(m_lock->path()),
+                                           ErrorReasons::describe(m_lock->error())));
+        if (m_lock->error() == EROFS) {
+            if (auto recovered = RecoveryJournal::read(path); recovered && !recovered->empty()) {
+                m_recoveredRows = static_cast<int>(recovered->size());
+                rows->replaceAllRows(std::move(*recovered));
+                tellOfTheRecoveryOnceShown();
+            }
+        }
+        return;
+    }
+    if (const auto aside = RecoveryJournal::setAsideWhenTooLarge(path)) {
+        tellOfAJournalTooLarge(*aside);
+        if (aside->path.isEmpty())
+            return; // still in the way: a fresh journal would replace it
+    }
     if (auto recovered = RecoveryJournal::read(path); recovered && !recovered->empty()) {
         m_recoveredRows = static_cast<int>(recovered->size());
         rows->replaceAllRows(std::move(*recovered));
@@ -92,26 +115,56 @@ void appli::recoverTheList() {
     // The journal says once, at its start or later, that it cannot be written.
     connect(m_journal.get(), &RecoveryJournal::failed, this,
             [this](const QString& reason) { tellTheListIsNotProtected(reason); });
+    // A folder renamed above the journal, or a link to its folder swapped, tells the system's
+    // watch nothing: looked for at each second the clock shows.
+    connect(window, &Window1::clockSecondShown, m_journal.get(), &RecoveryJournal::checkInPlace);
     m_journal->start();
 }
 
 bool appli::claimTheJournal() {
     m_lock = std::make_unique<JournalLock>(JournalLock::defaultPath());
-    // A lock that cannot be made (a read-only disk) leaves the journal to say it cannot be
-    // written either.
     return m_lock->take() != JournalLock::State::HeldByAnother;
 }
 
-void appli::tellAlreadyOpen() {
-    const QString text = QStringLiteral(
-        "Vek Rovuzu est déjà ouvert pour cet utilisateur, dans une autre session ou sur un autre "
-        "écran. Utilisez la fenêtre de ce programme : ce second démarrage s'arrête sans rien "
-        "modifier.");
+void appli::tellAlreadyOpen(AlreadyOpen how) {
+    const QString text =
+        how == AlreadyOpen::OutOfReach
+            ? QStringLiteral("Vek Rovuzu est déjà ouvert pour cet utilisateur, dans une autre "
+                             "session ou sur un autre écran. Utilisez la fenêtre de ce "
+                             "programme : ce second démarrage s'arrête sans rien modifier.")
+            : QStringLiteral("Vek Rovuzu est déjà ouvert dans cette session, mais il ne répond "
+                             "pas. Attendez qu'il réponde, ou fermez-le : ce second démarrage "
+                             "s'arrête sans rien modifier.");
     std::fprintf(stderr, "vek-rovuzu: %s\n", text.toLocal8Bit().constData());
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vek Rovuzu — déjà ouvert"), text,
                     QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void appli::tellOfAJournalTooLarge(const RecoveryJournal::SetAside& aside) {
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
+    const QString journal = QDir::toNativeSeparators(RecoveryJournal::defaultPath());
+    QString text = QStringLiteral("Le fichier de récupération « %1 » dépasse la taille permise "
+                                  "(%2 Mo, pour %3 Mo au plus) : il n'a pas été lu.")
+                       .arg(journal, megabytes(aside.bytes),
+                            megabytes(RecoveryJournal::largestJournalBytes));
+    if (!aside.path.isEmpty())
+        text += QStringLiteral(" Il est gardé sous « %1 ».").arg(QDir::toNativeSeparators(aside.path));
+    else
+        text += QStringLiteral(" Il n'a pas pu être mis de côté (%1) : il reste en place, et la "
+                               "liste des temps n'est pas protégée contre un arrêt brutal.")
+                    .arg(ErrorReasons::describe(aside.error));
+    std::fprintf(stderr, "vek-rovuzu: %s\n", text.toLocal8Bit().constData());
+    new WhenMainWindowShown(
+        [text] {
+            QMessageBox box(QMessageBox::Warning,
+                            QStringLiteral("Vek Rovuzu — fichier de récupération trop grand"),
+                            text, QMessageBox::Ok, Window1::instance());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        },
+        this);
 }
 
 void appli::tellOfTheRecoveryOnceShown() {

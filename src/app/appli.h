@@ -6,8 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "documents/recovery_journal.h"
+
 class JournalLock;
-class RecoveryJournal;
 
 // The application object: the start-up, the close-time save of the preferences, and the
 // desktop's request to show the preferences.
@@ -23,9 +24,15 @@ public:
     // Takes the hold on the crash-recovery journal for as long as the program runs, before
     // anything is read or written. False when another running program of the same user holds
     // it (in another session, or without a session bus): this start must then touch nothing.
+    // When the hold cannot be taken at all (a read-only disk, say), the program runs without
+    // the journal: it neither reads nor writes it, and says the list is not protected.
     bool claimTheJournal();
+    enum class AlreadyOpen {
+        OutOfReach,   // its journal is held from another session, or without a session bus
+        NotAnswering, // it holds this session bus's name but does not answer
+    };
     // Says, in a message and on standard error, that the program already runs for this user.
-    static void tellAlreadyOpen();
+    static void tellAlreadyOpen(AlreadyOpen how);
     // The close-time steps of a quit through the quit command: writes the preferences file
     // whole (a failure is told in a message box) and removes the crash-recovery journal, since
     // the quit went through the offer to save. Does nothing when the start-up did not get as
@@ -66,6 +73,7 @@ private:
     void showWelcomeDrawn();
     void tellOfTheRecoveryOnceShown();
     void tellTheListIsNotProtected(const QString& reason);
+    void tellOfAJournalTooLarge(const RecoveryJournal::SetAside& aside);
 
     bool m_preferencesReady = false;
     // Left and top as the preferences file gave them (or the first-run ones).

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,35 @@ bool JournalLock::stillInPlace() const {
     return m_fd >= 0 && PrivateFiles::stillNamed(m_fd, QFile::encodeName(m_path));
 }
 
+namespace {
+
+// Renames what stands at path beside it ("verrou.écarté-…"), never over anything: it is kept,
+// only out of the way. 0, else the error.
+int moveAside(const QByteArray& path) {
+    for (int n = 0; n < 100; ++n) {
+        const QByteArray target =
+            path + QByteArray(".écarté-") + QByteArray::number(::getpid()) + '-' +
+            QByteArray::number(n);
+        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno == EINVAL) { // a file system without the flag
+            struct stat taken {};
+            if (::lstat(target.constData(), &taken) == 0)
+                continue;
+            if (::rename(path.constData(), target.constData()) == 0)
+                return 0;
+        }
+        if (errno == ENOENT)
+            return 0; // gone meanwhile: out of the way all the same
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
 JournalLock::State JournalLock::take() {
     if (stillInPlace())
         return State::Held;
@@ -46,6 +76,17 @@ JournalLock::State JournalLock::take() {
         m_error = error;
         return State::Unavailable;
     }
+    // Whatever stands at the name and cannot be this user's lock (a folder, a socket, a FIFO,
+    // a link, a device, a file of another user or one this user may not open) is moved aside
+    // and a lock of the program's own made: a lock that cannot be taken must never leave two
+    // programs sharing one journal.
+    const auto setAside = [this, &path] {
+        if (const int error = moveAside(path)) {
+            m_error = error;
+            return false;
+        }
+        return true;
+    };
     for (int attempt = 0; attempt < 8; ++attempt) {
         // Never through a link, and a FIFO must not hang the start.
         const int fd =
@@ -54,20 +95,31 @@ JournalLock::State JournalLock::take() {
         if (fd < 0) {
             const int openError = errno;
             struct stat info {};
-            if (openError != ELOOP || ::lstat(path.constData(), &info) != 0 ||
-                S_ISDIR(info.st_mode) || ::unlink(path.constData()) != 0) {
+            if (::lstat(path.constData(), &info) != 0) {
+                if (errno == ENOENT)
+                    continue; // removed meanwhile
                 m_error = openError;
                 return State::Unavailable;
             }
-            continue; // a symbolic link stood there: replaced by a file of our own
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            if (::unlink(path.constData()) != 0 && errno != ENOENT) {
-                m_error = errno;
+            if (openError == EROFS || openError == ENOSPC || openError == EDQUOT ||
+                openError == EMFILE || openError == ENFILE || openError == ENOMEM) {
+                m_error = openError; // nothing in the way: the system cannot make it
                 return State::Unavailable;
             }
+            if (!setAside())
+                return State::Unavailable;
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            m_error = errno;
+            ::close(fd);
+            return State::Unavailable;
+        }
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            ::close(fd);
+            if (!setAside())
+                return State::Unavailable;
             continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

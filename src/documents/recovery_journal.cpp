@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QAbstractEventDispatcher>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <string_view>
 #include <sys/inotify.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -281,16 +283,18 @@ std::optional<RowStore> RecoveryJournal::read(const QString& path) {
         ::close(fd);
         return std::nullopt;
     }
+    if (info.st_size > largestJournalBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // One byte more than its size, so that the end is seen without growing the buffer.
-    QByteArray bytes(
-        std::min<qsizetype>(qsizetype(std::max<off_t>(info.st_size, 0)) + 1, maxReadSize),
-        Qt::Uninitialized);
+    QByteArray bytes(qsizetype(std::max<off_t>(info.st_size, 0)) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (filled >= maxReadSize)
-                break;
-            bytes.resize(std::min(maxReadSize, filled * 2)); // it grew while being read
+            if (filled > largestJournalBytes)
+                break; // it grew while being read: what came before still counts
+            bytes.resize(std::min(largestJournalBytes + 1, filled * 2));
         }
         const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
@@ -303,7 +307,47 @@ std::optional<RowStore> RecoveryJournal::read(const QString& path) {
     return parse(QByteArrayView(bytes.constData(), filled));
 }
 
-RowStore RecoveryJournal::parse(QByteArrayView bytes) {
+std::optional<RecoveryJournal::SetAside> RecoveryJournal::setAsideWhenTooLarge(
+    const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size <= largestJournalBytes)
+        return std::nullopt;
+    SetAside aside{QString(), qint64(info.st_size)};
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        const QString target = path + QStringLiteral(".trop-grande-") + stamp +
+                               (n ? QStringLiteral("-%1").arg(n) : QString());
+        // Never over anything: a name already taken gets the next number.
+        const QByteArray nativeTarget = QFile::encodeName(target);
+        int moved = ::renameat2(AT_FDCWD, native.constData(), AT_FDCWD, nativeTarget.constData(),
+                                RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) { // a file system without the flag
+            struct stat taken {};
+            errno = EEXIST;
+            if (::lstat(nativeTarget.constData(), &taken) != 0)
+                moved = ::rename(native.constData(), nativeTarget.constData());
+        }
+        if (moved == 0) {
+            aside.path = target;
+            return aside;
+        }
+        if (errno != EEXIST) {
+            aside.error = errno;
+            return aside;
+        }
+    }
+    aside.error = EEXIST;
+    return aside;
+}
+
+RowStore RecoveryJournal::parse(QByteArrayView bytes, qsizetype* linesVisited) {
+    qsizetype visits = 0;
+    const auto nextLineEnd = [&visits](std::string_view text, size_t from) {
+        ++visits;
+        return text.find('\n', from);
+    };
     const std::string_view all(bytes.data(), size_t(bytes.size()));
     // Whole lines only: what follows the last line end was cut short by the crash.
     const size_t lastEnd = all.rfind('\n');
@@ -311,20 +355,18 @@ RowStore RecoveryJournal::parse(QByteArrayView bytes) {
         return {};
     std::string_view text = all.substr(0, lastEnd + 1);
 
-    // A change of several lines comes as "G<TAB>n" and its n lines: when fewer follow, the
-    // write was cut short, and the change is left out whole.
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
+    // A change of several lines comes as "G<TAB>n" and its n lines: when fewer lines follow,
+    // the write was cut short, and the change is left out whole. Told by the number of lines
+    // left after it, so that each line is looked at once, whatever the counts claim.
+    const qsizetype totalLines = qsizetype(std::count(text.begin(), text.end(), '\n'));
+    qsizetype lineNumber = 0;
+    for (size_t start = 0; start < text.size(); ++lineNumber) {
+        const size_t end = nextLineEnd(text, start);
         std::array<std::string_view, 4> fields;
-        if (splitFields(text.substr(start, end - start), fields) == 2 && fields[0] == "G") {
-            const qsizetype lines = parseIndex(fields[1]);
-            qsizetype found = 0;
-            for (size_t next = end + 1; found < lines && next < text.size(); ++found)
-                next = text.find('\n', next) + 1;
-            if (found < lines) {
-                text = text.substr(0, start);
-                break;
-            }
+        if (splitFields(text.substr(start, end - start), fields) == 2 && fields[0] == "G" &&
+            parseIndex(fields[1]) > totalLines - 1 - lineNumber) {
+            text = text.substr(0, start);
+            break;
         }
         start = end + 1;
     }
@@ -334,7 +376,7 @@ RowStore RecoveryJournal::parse(QByteArrayView bytes) {
     size_t replayFrom = 0;
     size_t appends = 0;
     for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
+        const size_t end = nextLineEnd(text, start);
         const std::string_view kind = firstField(text.substr(start, end - start));
         start = end + 1;
         if (kind == "C") {
@@ -354,7 +396,7 @@ RowStore RecoveryJournal::parse(QByteArrayView bytes) {
     qsizetype liveCount = 0;
     std::array<std::string_view, 4> fields;
     for (size_t start = replayFrom; start < text.size();) {
-        const size_t end = text.find('\n', start);
+        const size_t end = nextLineEnd(text, start);
         const int count = splitFields(text.substr(start, end - start), fields);
         start = end + 1;
         if (fields[0] == "A" && count == 4) {
@@ -393,6 +435,8 @@ RowStore RecoveryJournal::parse(QByteArrayView bytes) {
         }
         rows.append(cells[0], cells[1], cells[2]);
     }
+    if (linesVisited)
+        *linesVisited = visits;
     return rows;
 }
 
@@ -415,7 +459,6 @@ bool RecoveryJournal::start() {
     // Even an empty list is written: no older list comes back.
     if (!rebuild())
         return false; // could not be written: fail() has said why
-    watchFolder();
 
     disconnect(m_rows, nullptr, this, nullptr);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
@@ -470,6 +513,11 @@ bool RecoveryJournal::rebuild() {
             fail(m_path, EBUSY);
             return false;
         }
+        if (state == JournalLock::State::Unavailable) {
+            // Without the lock, a start meanwhile could take this journal for its own.
+            fail(m_lock->path(), m_lock->error());
+            return false;
+        }
     }
     QByteArray where;
     if (const int error = PrivateFiles::makePrivateFolder(
@@ -477,7 +525,11 @@ bool RecoveryJournal::rebuild() {
         fail(QFile::decodeName(where), error);
         return false;
     }
-    return writeSnapshot();
+    if (!writeSnapshot())
+        return false;
+    // The folder may be a new one: the old watch went with the old folder.
+    watchFolder();
+    return true;
 }
 
 bool RecoveryJournal::writeSnapshot() {
@@ -487,6 +539,11 @@ bool RecoveryJournal::writeSnapshot() {
     snapshot.reserve(rows.textBytes() + qsizetype(rows.size()) * 8 + 16);
     for (int i = 0; i < rows.size(); ++i)
         appendRowLine(snapshot, i);
+
+    if (snapshot.size() > largestJournalBytes - largestJournalBytes / 8) {
+        fail(m_path, EFBIG); // a list this long is beyond what the journal keeps
+        return false;
+    }
 
     // Written beside the journal, on the disk, then put in its place: until then the journal
     // in place is whole, and so is the new one after, even through a power cut.
@@ -516,6 +573,7 @@ bool RecoveryJournal::writeSnapshot() {
     m_hasFile = ::fstat(fd, &info) == 0;
     m_fileDevice = info.st_dev;
     m_fileInode = info.st_ino;
+    m_fileBytes = m_snapshotBytes = snapshot.size();
     m_syncer->follow(m_fd);
     m_syncer->request(QFile::encodeName(QFileInfo(m_path).absolutePath()));
     return true;
@@ -557,6 +615,12 @@ void RecoveryJournal::writePending() {
         return;
     }
     // Written: the change outlives the process from here on. The disk follows shortly.
+    m_fileBytes += record.size();
+    if (m_fileBytes > largestJournalBytes / 2 &&
+        m_fileBytes - m_snapshotBytes > largestJournalBytes / 8) {
+        writeSnapshot(); // the changes folded into a fresh file, long before the limit
+        return;
+    }
     m_syncer->request();
 }
 
@@ -584,12 +648,14 @@ void RecoveryJournal::watchFolder() {
             settled->start();
         });
     }
+    // A folder that is a symbolic link is followed: the folder it leads to is watched. A link
+    // swapped for another, or a folder above renamed, tells nothing here: checkInPlace() finds
+    // those on the clock's next second.
     const int descriptor = ::inotify_add_watch(
         m_watch, QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
-        IN_DELETE_SELF | IN_MOVE_SELF | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR |
-            IN_DONT_FOLLOW);
+        IN_DELETE_SELF | IN_MOVE_SELF | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
     if (m_watchDescriptor >= 0 && descriptor != m_watchDescriptor)
-        ::inotify_rm_watch(m_watch, m_watchDescriptor);
+        ::inotify_rm_watch(m_watch, m_watchDescriptor); // fails harmlessly for a folder gone
     m_watchDescriptor = descriptor;
 }
 
@@ -599,8 +665,11 @@ void RecoveryJournal::rebuildWhenDisplaced() {
     if (PrivateFiles::stillNamed(m_fd, QFile::encodeName(m_path)) &&
         (!m_lock || m_lock->stillInPlace()))
         return;
-    if (rebuild())
-        watchFolder();
+    rebuild();
+}
+
+void RecoveryJournal::checkInPlace() {
+    rebuildWhenDisplaced();
 }
 
 void RecoveryJournal::waitUntilSynced() {

@@ -38,8 +38,21 @@ class QSocketNotifier;
 class RecoveryJournal : public QObject {
     Q_OBJECT
 public:
-    // Beyond this, read() leaves the rest of a file out: no real list comes near it.
-    static constexpr qsizetype maxReadSize = qsizetype(1) << 30;
+    // A journal larger than this is not read: no real list comes near it (a hundred thousand
+    // rows take about 6 MB), and reading one would take the start seconds and gigabytes. It
+    // is put aside instead (setAsideWhenTooLarge). The journal written never grows past it:
+    // appends are folded into a fresh file first, and a list too large for it is not kept.
+    static constexpr qsizetype largestJournalBytes = qsizetype(256) << 20;
+
+    struct SetAside {
+        QString path;  // where it now is; empty when it could not be moved
+        qint64 bytes;  // its size
+        int error = 0; // why it could not be moved
+    };
+    // When the journal at path is a regular file larger than largestJournalBytes, renames it
+    // beside itself ("liste-en-cours.trop-grande-AAAAMMJJ-HHMMSS") and says so; nothing
+    // otherwise.
+    static std::optional<SetAside> setAsideWhenTooLarge(const QString& path);
 
     // lock, when given, is the program's hold on the journal: taken again with a fresh folder.
     RecoveryJournal(RowListModel* rows, QString path, JournalLock* lock = nullptr,
@@ -48,12 +61,14 @@ public:
 
     // $XDG_STATE_HOME/vek-rovuzu/liste-en-cours (else ~/.local/state/…).
     static QString defaultPath();
-    // The rows a journal holds; nothing when there is no journal, or when what stands at the
-    // path is not a regular file (a symbolic link, a FIFO, a device).
+    // The rows a journal holds; nothing when there is no journal, when what stands at the
+    // path is not a regular file (a symbolic link, a FIFO, a device), or when it is larger than
+    // largestJournalBytes.
     static std::optional<RowStore> read(const QString& path);
     // The rows a journal's bytes describe. A last record cut short by a crash is left out, and
-    // so is any malformed line.
-    static RowStore parse(QByteArrayView bytes);
+    // so is any malformed line. Linear in the bytes, whatever they hold: linesVisited, when
+    // given, counts the line ends looked for (at most three per line).
+    static RowStore parse(QByteArrayView bytes, qsizetype* linesVisited = nullptr);
 
     // Starts a fresh journal holding the list as it is, then follows every change. False when
     // the file cannot be written (the program runs on without it; failed() says why).
@@ -70,6 +85,12 @@ public:
     // The same on UTF-8 bytes, appended to out.
     static void appendEscaped(QByteArray& out, QByteArrayView utf8);
     static void appendUnescaped(QByteArray& out, QByteArrayView escaped);
+
+    // Writes the whole list into a fresh journal when the file, its lock or a folder above
+    // them was removed, renamed or replaced; cheap when all is in place (two fstat, two stat).
+    // Called once a second, on the clock's tick: the system's watch tells only of the folder
+    // itself, not of a folder above it renamed nor of a link to it swapped.
+    void checkInPlace();
 
     // Waits until every change written so far is on the disk (tests, benchmarks).
     void waitUntilSynced();
@@ -103,6 +124,10 @@ private:
     quint64 m_fileDevice = 0;
     quint64 m_fileInode = 0;
     bool m_hasFile = false;
+    // Bytes in the file, and how many of them its fresh start held: appends past a share of
+    // the largest journal are folded into a fresh file.
+    qint64 m_fileBytes = 0;
+    qint64 m_snapshotBytes = 0;
     QByteArray m_pending;
     int m_pendingLines = 0;
     QString m_failureReason;

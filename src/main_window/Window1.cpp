@@ -429,6 +429,7 @@ void Window1::heure_Action() {
     m_shownSecond = second;
     m_shownTime = WallClock::longTimeText(WallClock::now());
     m_StaticText4->setText(m_shownTime);
+    emit clockSecondShown();
 }
 
 void Window1::keyPressEvent(QKeyEvent* event) {

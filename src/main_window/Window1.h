@@ -114,6 +114,9 @@ signals:
     void runStarted();
     // A countdown ended while this window was not the active one.
     void countdownEndedUnseen(const QString& message);
+    // The clock shows a new second (once a second, idle or running): what needs a look now
+    // and then is done here, without a wake-up of its own.
+    void clockSecondShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

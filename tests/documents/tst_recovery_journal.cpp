@@ -14,7 +14,10 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -214,6 +217,10 @@ private slots:
         QTest::newRow("parent folder removed") << "parent removed";
         QTest::newRow("folder renamed, an empty one in its place") << "folder replaced";
         QTest::newRow("file replaced by another") << "file replaced";
+        QTest::newRow("folder removed, a change, removed again") << "folder removed twice";
+        QTest::newRow("parent folder renamed") << "parent renamed";
+        QTest::newRow("folder a link, the file removed") << "linked folder";
+        QTest::newRow("folder swapped for a link to an empty one") << "link swapped in";
     }
     void aRemovedJournalIsWrittenAgain() {
         QFETCH(QString, how);
@@ -221,6 +228,15 @@ private slots:
         const QString parent = dir.filePath(QStringLiteral("state"));
         const QString folder = parent + QStringLiteral("/vek-rovuzu");
         const QString path = folder + QStringLiteral("/liste-en-cours");
+        const QString elsewhere = dir.filePath(QStringLiteral("ailleurs"));
+        const auto linkFolder = [&] {
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QDir().mkpath(parent));
+            QVERIFY(::symlink(QFile::encodeName(elsewhere).constData(),
+                              QFile::encodeName(folder).constData()) == 0);
+        };
+        if (how == QLatin1String("linked folder"))
+            linkFolder();
         RowListModel rows;
         JournalLock lock(folder + QStringLiteral("/verrou"));
         QCOMPARE(lock.take(), JournalLock::State::Held);
@@ -233,7 +249,26 @@ private slots:
             rows.setCell(row, 1, QStringLiteral("0:00:0%1:00").arg(i));
         }
 
-        if (how == QLatin1String("file removed")) {
+        if (how == QLatin1String("folder removed twice")) {
+            // Found by the change, the second time by the watch of the folder made again.
+            QVERIFY(QDir(folder).removeRecursively());
+            rows.addRow(QStringLiteral("Temps intermédiaire  4:"));
+            QCOMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
+            QTest::qWait(500); // the first removal's events are all handled
+            QVERIFY(QDir(folder).removeRecursively());
+        } else if (how == QLatin1String("parent renamed")) {
+            // The watch is not told; the clock's next second is.
+            QVERIFY(QDir().rename(parent, parent + QStringLiteral(".ancien")));
+            QTest::qWait(400);
+            QVERIFY(!QFile::exists(path));
+            journal.checkInPlace();
+        } else if (how == QLatin1String("linked folder")) {
+            QVERIFY(QFile::remove(elsewhere + QStringLiteral("/liste-en-cours")));
+        } else if (how == QLatin1String("link swapped in")) {
+            QVERIFY(QDir().rename(folder, parent + QStringLiteral("/ancien")));
+            linkFolder();
+            journal.checkInPlace();
+        } else if (how == QLatin1String("file removed")) {
             QVERIFY(QFile::remove(path));
         } else if (how == QLatin1String("folder removed")) {
             QVERIFY(QDir(folder).removeRecursively());
@@ -250,6 +285,8 @@ private slots:
         // Without any change of the list.
         QTRY_COMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
         QVERIFY(lock.stillInPlace());
+        if (how.contains(QLatin1String("link")))
+            QVERIFY(QFileInfo(folder).isSymLink()); // followed, not replaced
         // And it goes on following the list.
         rows.setCell(2, 2, QStringLiteral("+  0:00:01:00"));
         QCOMPARE(readRows(path).value_or(Rows()), asRows(rows.rows()));
@@ -325,6 +362,66 @@ private slots:
         QCOMPARE(contentsOf(target), QByteArray("à garder"));
     }
 
+    // Whatever stands where the lock goes and cannot be this user's lock is moved aside, kept
+    // whole, and a lock of the program's own taken: a second holder still finds it held.
+    void anObstacleIsMovedAsideAndTheLockTaken_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("UNIX socket") << "socket";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("file the user may not open") << "unreadable";
+        QTest::newRow("file of another user") << "foreign";
+    }
+    void anObstacleIsMovedAsideAndTheLockTaken() {
+        QFETCH(QString, obstacle);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("verrou"));
+        const QByteArray native = QFile::encodeName(path);
+        if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/dedans")));
+        } else if (obstacle == QLatin1String("socket")) {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            QVERIFY(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+            ::close(socket);
+        } else if (obstacle == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+        } else {
+            writeFile(path, "à garder");
+            if (obstacle == QLatin1String("foreign")) {
+                if (::geteuid() != 0)
+                    QSKIP("a file of another user needs root to be made");
+                QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+            } else {
+                if (::geteuid() == 0)
+                    QSKIP("root opens any file");
+                QVERIFY(::chmod(native.constData(), 0) == 0);
+            }
+        }
+        const struct stat before = entryOf(path);
+
+        JournalLock first(path);
+        QCOMPARE(first.take(), JournalLock::State::Held);
+        QVERIFY(first.stillInPlace());
+        const struct stat taken = entryOf(path);
+        QVERIFY(S_ISREG(taken.st_mode));
+        QCOMPARE(taken.st_uid, ::geteuid());
+        JournalLock second(path);
+        QCOMPARE(second.take(), JournalLock::State::HeldByAnother);
+
+        // The obstacle is kept beside it, as it was.
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("verrou.écarté-*")},
+                                       QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        const struct stat kept = entryOf(dir.filePath(aside.first()));
+        QCOMPARE(kept.st_ino, before.st_ino);
+        QCOMPARE(kept.st_mode, before.st_mode);
+    }
+
     // After its folder went, another program took the journal: this one stops following the
     // list, says so once, and removes nothing of the other's when it ends.
     void aJournalTakenOverIsLeftToItsOwner() {
@@ -354,6 +451,51 @@ private slots:
         QVERIFY(journal->failureReason().contains(QStringLiteral("autre Vek Rovuzu")));
         journal->discard();
         QCOMPARE(readRows(path).value_or(Rows()), asRows(otherRows.rows()));
+    }
+
+    // Counts that claim more lines than follow, line after line, must not make the reader
+    // look at the rest of the file again from each of them.
+    void readingIsLinearWhateverTheCountsClaim_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("each change claims every line after it") << QByteArray("G\t%1\n");
+        QTest::newRow("each change claims one line more than follow") << QByteArray("G\t%2\n");
+        QTest::newRow("each change claims a huge count") << QByteArray("G\t99999999999\n");
+    }
+    void readingIsLinearWhateverTheCountsClaim() {
+        QFETCH(QByteArray, line);
+        constexpr int count = 80000;
+        QByteArray bytes = "A\tpremière\t0:00:01:00\t\n";
+        for (int i = 0; i < count; ++i)
+            bytes += QByteArray(line)
+                         .replace("%1", QByteArray::number(count - 1 - i))
+                         .replace("%2", QByteArray::number(count - i));
+        qsizetype visited = 0;
+        const Rows rows = asRows(RecoveryJournal::parse(bytes, &visited));
+        QVERIFY2(visited <= 3 * (count + 1), qPrintable(QString::number(visited)));
+        QCOMPARE(rows.size(), size_t(1));
+    }
+
+    // A journal larger than any list makes is put aside, whole, and not read.
+    void aJournalTooLargeIsPutAsideUnread() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste-en-cours"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("A\tune\t\t\n");
+            QVERIFY(file.resize(RecoveryJournal::largestJournalBytes + 1)); // sparse: no disk
+        }
+        QVERIFY(!RecoveryJournal::read(path));
+        const auto aside = RecoveryJournal::setAsideWhenTooLarge(path);
+        QVERIFY(aside);
+        QCOMPARE(aside->bytes, RecoveryJournal::largestJournalBytes + 1);
+        QVERIFY(aside->path.startsWith(path + QStringLiteral(".trop-grande-")));
+        QCOMPARE(QFileInfo(aside->path).size(), RecoveryJournal::largestJournalBytes + 1);
+        QVERIFY(!QFile::exists(path));
+
+        writeFile(path, "A\tune\t\t\n");
+        QVERIFY(!RecoveryJournal::setAsideWhenTooLarge(path));
+        QCOMPARE(readRows(path)->size(), size_t(1));
     }
 
     void escapesRoundTrip_data() {
