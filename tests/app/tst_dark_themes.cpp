@@ -50,7 +50,10 @@ const SetUp setUps[] = {
      QStringLiteral("/usr/share/qt6ct/colors/darker.conf"),
      "libqt6ct.so",
      QColor(0x22, 0x20, 0x20)},
-    {"adwaita-dark-style", {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}}, QString(), "adwaita.so",
+    {"adwaita-dark-style",
+     {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}},
+     QString(),
+     "adwaita.so",
      QColor()},
 };
 
@@ -127,16 +130,20 @@ QImage drawn(QWidget* widget) {
 class DarkThemesTest : public QObject {
     Q_OBJECT
 public:
-    explicit DarkThemesTest(const SetUp& setUp) : m_setUp(setUp) {}
+    // `themePalette`: the application's palette before the program's style came on it.
+    DarkThemesTest(const SetUp& setUp, const QPalette& themePalette)
+        : m_setUp(setUp), m_themePalette(themePalette) {}
 
 private slots:
     void theSetUpIsLoaded();
+    void theThemesSelectionIsKeptWhenReadable();
     void everyTextIsReadable();
 
 private:
     // Measures one text drawn in an area of a widget, and fails below 4.5:1.
     void measure(const char* what, QWidget* widget, QRect area, const QList<QColor>& candidates);
     const SetUp& m_setUp;
+    const QPalette m_themePalette;
 };
 
 void DarkThemesTest::theSetUpIsLoaded() {
@@ -156,6 +163,25 @@ void DarkThemesTest::theSetUpIsLoaded() {
     QVERIFY2(palette.color(QPalette::Window).lightness() < 100, "the palette is not dark");
     if (m_setUp.window.isValid())
         QCOMPARE(palette.color(QPalette::Window), m_setUp.window);
+}
+
+void DarkThemesTest::theThemesSelectionIsKeptWhenReadable() {
+    const QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor theme = m_themePalette.color(group, QPalette::Highlight);
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        const QColor shown = palette.color(group, QPalette::Highlight);
+        const double before = ColourContrast::ratio(theme, text);
+        const double after = ColourContrast::ratio(shown, text);
+        qInfo("%s, %s: selection %s under %s, %.2f:1, shown %s, %.2f:1", m_setUp.name,
+              group == QPalette::Active ? "active" : "inactive", qPrintable(theme.name()),
+              qPrintable(text.name()), before, qPrintable(shown.name()), after);
+        if (before >= ColourContrast::readableText)
+            QCOMPARE(shown, theme);
+        else
+            QVERIFY(after >= ColourContrast::readableText &&
+                    after <= ColourContrast::readableText + ColourContrast::selectionMargin);
+    }
 }
 
 void DarkThemesTest::measure(const char* what, QWidget* widget, QRect area,
@@ -258,8 +284,9 @@ void DarkThemesTest::everyTextIsReadable() {
                 buttonText(question->PushButton2()));
         question->PushButton1()->click();
     });
-    Fonctions_fenetres_divreses::type_message(QStringLiteral("Effacer la liste ?"), QStringLiteral("Annuler"),
-                 QStringLiteral("Effacer"), QString(), 3, 2);
+    Fonctions_fenetres_divreses::type_message(QStringLiteral("Effacer la liste ?"),
+                                              QStringLiteral("Annuler"), QStringLiteral("Effacer"),
+                                              QString(), 3, 2);
     QVERIFY(!ModalAnswers::instance().pending());
     f.press(w->bt_depart()); // Stop
 }
@@ -293,8 +320,9 @@ int main(int argc, char* argv[]) {
                            .toUtf8());
     }
     QApplication application(argc, argv);
+    const QPalette themePalette = QApplication::palette();
     FocusRingStyle::installOnApplication();
-    DarkThemesTest test(*setUp);
+    DarkThemesTest test(*setUp, themePalette);
     return QTest::qExec(&test, argc, argv);
 }
 

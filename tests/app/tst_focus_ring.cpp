@@ -1,4 +1,5 @@
 #include "app/focus_ring_style.h"
+#include "main_window/colour_contrast.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,6 +23,15 @@ QImage renderButton(const QStyle& style, const QPalette& palette, bool focused) 
     QPainter painter(&image);
     style.drawControl(QStyle::CE_PushButton, &option, &painter, nullptr);
     return image;
+}
+
+QString sixteenBits(const QColor& colour) {
+    const QRgba64 c = colour.rgba64();
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
 }
 
 int closeTo(QRgb a, QColor b) {
@@ -67,6 +77,85 @@ private slots:
         QVERIFY2(ringOnlyWhenFocused > 200, qPrintable(QString::number(ringOnlyWhenFocused)));
         QVERIFY2(ringColourWithoutFocus < ringOnlyWhenFocused / 4,
                  qPrintable(QString::number(ringColourWithoutFocus)));
+    }
+
+    // The program's style keeps a theme's selection colour exactly when its text reaches
+    // 4.5:1 on it; one that does not is moved, its hue kept, to 4.5:1 and hardly further.
+    void theSelectionColourIsMovedOnlyWhenUnreadable_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("highlight");
+        QTest::addColumn<QColor>("text");
+        const QColor white(Qt::white);
+        const QColor black(Qt::black);
+        // Light themes: white text on the selection.
+        QTest::newRow("light, Fusion's own blue, 3.69")
+            << false << QColor(0x30, 0x8c, 0xc6) << white;
+        QTest::newRow("light, grey just short, 4.48") << false << QColor(0x77, 0x77, 0x77) << white;
+        QTest::newRow("light, yellow, 1.51") << false << QColor(0xff, 0xcc, 0x00) << white;
+        QTest::newRow("light, readable blue, 5.30") << false << QColor(0x1f, 0x6f, 0xb0) << white;
+        QTest::newRow("light, just readable, 4.64") << false << QColor(0x2b, 0x79, 0xb8) << white;
+        QTest::newRow("light, readable, finer than 8 bits")
+            << false << QColor::fromRgbF(0.1234f, 0.3456f, 0.5678f) << white;
+        // Dark themes: a light text on a deep selection, or a dark text on a bright one.
+        QTest::newRow("dark, Breeze blue, 2.43")
+            << true << QColor(0x3d, 0xae, 0xe9) << QColor(0xfc, 0xfc, 0xfc);
+        QTest::newRow("dark, grey under black, 3.00") << true << QColor(0x59, 0x59, 0x59) << black;
+        QTest::newRow("dark, violet under black, 4.14")
+            << true << QColor(0x6a, 0x6a, 0x9a) << black;
+        QTest::newRow("dark, Adwaita-Dark blue, 7.60") << true << QColor(0x15, 0x53, 0x9e) << white;
+        QTest::newRow("dark, light blue under black, 8.25")
+            << true << QColor(0x5a, 0xa9, 0xe6) << black;
+        QTest::newRow("dark, just readable, 4.99")
+            << true << QColor(0x1e, 0x6a, 0xa0) << QColor(0xee, 0xee, 0xee);
+    }
+    void theSelectionColourIsMovedOnlyWhenUnreadable() {
+        QFETCH(bool, dark);
+        QFETCH(QColor, highlight);
+        QFETCH(QColor, text);
+        using ColourContrast::ratio;
+        FocusRingStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette palette = style.standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+            palette.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+            palette.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+            palette.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        }
+        const QColor disabledHighlight(0x91, 0x91, 0x91);
+        palette.setColor(QPalette::Disabled, QPalette::Highlight, disabledHighlight);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Highlight, highlight);
+            palette.setColor(group, QPalette::HighlightedText, text);
+        }
+        QPalette polished = palette;
+        style.polish(polished);
+
+        const double before = ratio(highlight, text);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor after = polished.color(group, QPalette::Highlight);
+            QCOMPARE(polished.color(group, QPalette::HighlightedText), text);
+            if (before >= ColourContrast::readableText) {
+                // Compared to 16 bits a channel: two colours of one #rrggbb name may differ.
+                QVERIFY2(after == highlight,
+                         qPrintable(QStringLiteral("%1 became %2")
+                                        .arg(sixteenBits(highlight), sixteenBits(after))));
+                continue;
+            }
+            const double reached = ratio(after, text);
+            QVERIFY2(reached >= ColourContrast::readableText &&
+                         reached <= ColourContrast::readableText + ColourContrast::selectionMargin,
+                     qPrintable(QStringLiteral("%1 → %2: %3:1")
+                                    .arg(highlight.name(), after.name())
+                                    .arg(reached, 0, 'f', 3)));
+            // Darker under a lighter text, lighter under a darker one, of the same hue.
+            const bool lighterText = ColourContrast::relativeLuminance(text) >
+                                     ColourContrast::relativeLuminance(highlight);
+            QCOMPARE(after.lightness() < highlight.lightness(), lighterText);
+            if (highlight.hslSaturation() > 0 && after.lightness() > 20 && after.lightness() < 235)
+                QVERIFY2(std::abs(after.hslHue() - highlight.hslHue()) <= 3,
+                         qPrintable(after.name()));
+        }
+        QCOMPARE(polished.color(QPalette::Disabled, QPalette::Highlight), disabledHighlight);
     }
 };
 
