@@ -1,6 +1,7 @@
 // libFuzzer target: the crash-recovery journal's reader, on any bytes.
 #include "documents/recovery_journal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -80,7 +81,13 @@ Rows replayPlainly(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const Rows rows = asRows(RecoveryJournal::parse(bytes));
+    // The work grows no faster than the input, whatever counts and indexes it claims: each
+    // line's end is looked for at most three times.
+    qsizetype visited = 0;
+    const Rows rows = asRows(RecoveryJournal::parse(bytes, &visited));
+    const auto lines = qsizetype(std::count(data, data + size, uint8_t('\n')));
+    if (visited > 3 * (lines + 1))
+        __builtin_trap();
     if (size <= 8192 && rows != replayPlainly(bytes.toByteArray()))
         __builtin_trap();
     // Journalled again as plain appends, the rows come back as they are.

@@ -9,7 +9,10 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -81,6 +84,16 @@ void splitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
     *name = path.mid(slash + 1);
 }
 
+// The system's own rule for links in shared folders (protected_symlinks), applied to the links
+// this program follows itself: in a sticky folder that everyone may write (/tmp, a team's
+// folder), a link is followed only when it is the user's own or the folder owner's, so that
+// another user's link cannot send a save onto the user's files.
+bool mayFollowLink(const struct stat& link, const struct stat& folder) {
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 // Follows symbolic links from path to the name they finally lead to (which need not exist yet),
 // and checks what stands there. The type is read in the folder that the new file will be renamed
 // into, so a link swapped meanwhile cannot send the file somewhere that was not checked.
@@ -104,6 +117,13 @@ QString findDestination(QByteArray path, NodeRule rule, Destination* out) {
         if (S_ISLNK(info.st_mode)) {
             if (links == mostLinksFollowed)
                 return reasonOf(ELOOP);
+            struct stat folderInfo {};
+            if (::fstat(out->folder.get(), &folderInfo) != 0)
+                return reasonOf(errno);
+            if (!mayFollowLink(info, folderInfo))
+                return QStringLiteral("le lien symbolique « %1 » appartient à un autre "
+                                      "utilisateur, dans un dossier partagé : il n'est pas suivi")
+                    .arg(QFile::decodeName(folder + '/' + out->name));
             std::array<char, PATH_MAX> target{};
             const ssize_t size = ::readlinkat(out->folder.get(), out->name.constData(),
                                               target.data(), target.size());
@@ -149,47 +169,119 @@ QString stillReplaceable(const Destination& destination, NodeRule rule) {
     return notRegularReason(info.st_mode);
 }
 
-// The temporary file's name: the document's own followed by a random suffix, cut short enough
-// (at a character boundary) that the suffix always fits in a name.
+// The temporary file's name: hidden, the document's own name cut short enough (at a character
+// boundary) that the rest always fits, then a mark of this program and a random suffix:
+// ".rapport.txt.vek-rovuzu.Ab3x9Q".
+constexpr char temporaryMark[] = ".vek-rovuzu.";
+constexpr int temporarySuffixLength = 6;
+constexpr char suffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 QByteArray temporaryName(const QByteArray& name) {
     constexpr qsizetype longestStem = 200;
     qsizetype stem = std::min(name.size(), longestStem);
     while (stem > 0 && stem < name.size() && (uchar(name[stem]) & 0xC0) == 0x80)
         --stem;
-    static constexpr char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray temporary = name.left(stem) + '.';
-    for (int i = 0; i < 6; ++i)
-        temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    QByteArray temporary = '.' + name.left(stem) + temporaryMark;
+    for (int i = 0; i < temporarySuffixLength; ++i)
+        temporary += suffixLetters[QRandomGenerator::global()->bounded(int(sizeof suffixLetters - 1))];
     return temporary;
 }
 
+bool isTemporaryName(const char* name) {
+    const std::string_view text(name);
+    const size_t mark = text.rfind(temporaryMark);
+    const size_t markLength = sizeof temporaryMark - 1;
+    return !text.empty() && text.front() == '.' && mark != std::string_view::npos && mark > 0 &&
+           text.size() == mark + markLength + temporarySuffixLength &&
+           std::all_of(text.begin() + qsizetype(mark + markLength), text.end(), [](char c) {
+               return std::string_view(suffixLetters).find(c) != std::string_view::npos;
+           });
+}
+
+// Removes the temporary files a save of this user's left in folder when it was cut short (a
+// crash, kill -9): a save in progress holds a lock on its file, so another program's save
+// that is still being written is left alone, and so is anything of another user.
+void removeStaleTemporaryFiles(int folder) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        if ((entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) ||
+            !isTemporaryName(entry->d_name))
+            continue;
+        const Descriptor file(::openat(folder, entry->d_name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat info {};
+        if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was looked at and locked.
+        struct stat named {};
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+// The permissions a new file gets from the process's umask, read without changing it.
+mode_t newFileMode() {
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(value);
+                break;
+            }
+        }
+    }
+    return 0666 & ~mask;
+}
+
 // Writes through a temporary file in the destination's folder, written whole and synced, then
-// renamed over the name: the previous file stays whole until the new one is complete.
+// renamed over the name: the previous file stays whole until the new one is complete. The
+// temporary file is the user's alone (0600) while it is written, and gets the document's
+// permissions only once complete: no one else can read a copy of a private document meanwhile,
+// and a save cut short leaves nothing another user can read.
 QString writeAtomically(const QString& path, const QByteArray& bytes, NodeRule rule) {
     Destination destination;
     if (QString reason = findDestination(QFile::encodeName(path), rule, &destination);
         !reason.isEmpty())
         return reason;
     const int folder = destination.folder.get();
+    removeStaleTemporaryFiles(folder);
 
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = temporaryName(destination.name);
         file.reset(::openat(folder, temporary.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid() && errno != EEXIST)
             return reasonOf(errno);
     }
     if (!file.valid())
         return reasonOf(EEXIST);
+    // Held while it is written: another save's clean-up leaves it alone.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
 
     int error = PrivateFiles::writeAll(file.get(), bytes);
-    if (!error && destination.exists)
-        ::fchmod(file.get(), destination.mode); // a replaced document keeps its mode
+    if (!error && ::fchmod(file.get(), destination.exists ? destination.mode : newFileMode()) != 0)
+        error = errno; // a replaced document keeps its mode; a new one gets the usual one
     if (!error && ::fdatasync(file.get()) != 0 && errno != EINVAL) // EINVAL: cannot be synced
         error = errno;
+    // Closed before the rename (some file systems report a failed write only then), while a
+    // second descriptor keeps the lock until the name is settled.
+    const Descriptor holder(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
     if (const int closed = file.close(); !error)
         error = closed;
     QString reason = error ? reasonOf(error) : stillReplaceable(destination, rule);

@@ -3,7 +3,8 @@
 # over through the program's save path; each round kills it with SIGKILL at a random moment
 # and the file on disk must be exactly the old content or the new one, never missing, empty or
 # partial. Every round saves again in the same folder, so whatever an earlier kill left behind
-# must not stop the next save.
+# must not stop the next save; what a kill leaves beside the file is readable by no one else, and
+# the next save in that folder removes it.
 #   save_crash.sh DRIVER [ROUNDS]   (SAVE_CRASH_SEED=n replays a run's kill moments)
 set -euo pipefail
 driver=$(realpath "$1")
@@ -47,6 +48,14 @@ run_mode() { # document|preferences, file name
         [ "$status" -eq 137 ] || fail "$mode" "$round" "driver ended with status $status, not by SIGKILL"
 
         [ -e "$target" ] || fail "$mode" "$round" "the file is missing after the kill"
+        # A copy cut short by the kill is readable by no one the file itself is not (the user
+        # alone, for a private file), and the next save removes it.
+        local others readable
+        others=$(printf '%o' $(( ~0$(stat -c %a "$target") & 0777 )))
+        readable=$(find "$dir" -mindepth 1 ! -path "$target" -perm "/$others")
+        [ -z "$readable" ] || fail "$mode" "$round" "left readable beyond the file's mode: $readable"
+        [ "$(find "$dir" -mindepth 1 ! -path "$target" | wc -l)" -le 1 ] ||
+            fail "$mode" "$round" "an earlier save's leftover was not removed: $(ls -A "$dir")"
         if cmp -s "$target" "$expected/A"; then
             found_a=$((found_a + 1))
         elif cmp -s "$target" "$expected/B"; then
@@ -64,6 +73,10 @@ $(cmp "$target" "$expected/A" 2>&1 | head -n 1); $(cmp "$target" "$expected/B" 2
          "$leftovers leftover files beside it; $((SECONDS - started)) s"
 }
 
+# A private document (0600) saved again under the usual umask, and preferences made under it.
+umask 022
+mkdir -p "$work/document"
+(umask 077 && echo "ancien document" >"$work/document/Tableau 1")
 run_mode document "Tableau 1"
 run_mode preferences "Pref Vek Rovuzu"
 echo "PASS (SAVE_CRASH_SEED=$seed)"
