@@ -106,6 +106,27 @@ static void RecordRowWithJournal(benchmark::State& state) {
 }
 BENCHMARK(RecordRowWithJournal)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Reading a journal of n lines: an ordinary one (a lap per line), and a crafted one whose
+// every line claims a change of all the lines after it. Both must take time in proportion.
+static void ReadJournal(benchmark::State& state) {
+    const bool crafted = state.range(1) != 0;
+    const auto lines = static_cast<int>(state.range(0));
+    QByteArray bytes = "A\tun\t0:00:01:00\t\n";
+    for (int i = 0; i < lines; ++i)
+        bytes += crafted ? "G\t" + QByteArray::number(lines - 1 - i) + '\n'
+                         : "A\tTemps interm\xc3\xa9" "diaire  " + QByteArray::number(i) +
+                               ":\t1:00:00:37\t+  0:00:01:00\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RecoveryJournal::parse(bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(ReadJournal)
+    ->ArgNames({"lines", "crafted"})
+    ->Args({80000, 0})
+    ->Args({80000, 1})
+    ->Args({800000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 static void PrintToPdf(benchmark::State& state) {
     RowListModel model;
     model.replaceAllRows(sampleRows(static_cast<int>(state.range(0))));
