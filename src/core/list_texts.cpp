@@ -75,23 +75,99 @@ bool needsQuotes(const QString& text, QChar separator) {
     });
 }
 
+// What a spreadsheet may drop before it reads a cell, or that shows as nothing: blanks of every
+// kind, control characters, and the zero-width and format characters (joiners, marks of
+// direction, byte-order mark, Hangul fillers, variation selectors...). A formula behind them is
+// still a formula to a spreadsheet that trims them, and looks like one to the user who pastes it.
+bool showsNothing(char32_t c) {
+    if (QChar::isSpace(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    // The rest of what Unicode tells a program to draw as nothing.
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           (c >= 0x180B && c <= 0x180F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 // A cell that a spreadsheet would run instead of showing it: a formula ("=", and "+", "-" or "@"
-// in some spreadsheets), or one behind a tab or a carriage return that a spreadsheet may drop
-// before reading it. A row of hyphens only, the list's separator, runs nothing and stays as it is.
-constexpr bool opensAFormula(char16_t first) {
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\r';
+// in some spreadsheets), even behind blanks or invisible characters, or anything behind a tab or a
+// carriage return that a spreadsheet may drop before reading it. A row of hyphens only, the
+// list's separator, runs nothing and stays as it is.
+bool startsAFormula(char16_t first) {
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
 }
 
 bool spreadsheetWouldRun(QStringView cell) {
-    return !cell.isEmpty() && opensAFormula(cell.front().unicode()) &&
-           !std::all_of(cell.begin(), cell.end(), [](QChar c) { return c == u'-'; });
+    if (cell.isEmpty())
+        return false;
+    if (cell.front() == u'\t' || cell.front() == u'\r')
+        return true;
+    qsizetype start = 0;
+    while (start < cell.size()) {
+        char32_t c = cell[start].unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && start + 1 < cell.size() &&
+            cell[start + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(cell[start], cell[start + 1]);
+            length = 2;
+        }
+        if (!showsNothing(c))
+            break;
+        start += length;
+    }
+    const QStringView rest = cell.sliced(start);
+    return !rest.isEmpty() && startsAFormula(rest.front().unicode()) &&
+           !std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u'-'; });
 }
 
-// The same on a cell's UTF-8 bytes: every character it looks for is ASCII.
+// The length of what shows nothing at the start of a cell's UTF-8 bytes. A byte that does not
+// start a whole character (the list holds none) ends it, as the replacement character would.
+qsizetype invisibleStart(QByteArrayView cell) {
+    qsizetype pos = 0;
+    while (pos < cell.size()) {
+        const uchar lead = uchar(cell[pos]);
+        char32_t c = lead;
+        qsizetype length = 1;
+        if (lead >= 0x80) {
+            length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (length == 0 || lead >= 0xF8 || pos + length > cell.size())
+                return pos;
+            c = lead & (0x7F >> length);
+            for (qsizetype i = 1; i < length; ++i) {
+                const uchar next = uchar(cell[pos + i]);
+                if ((next & 0xC0) != 0x80)
+                    return pos;
+                c = (c << 6) | (next & 0x3F);
+            }
+        }
+        if (!showsNothing(c))
+            return pos;
+        pos += length;
+    }
+    return pos;
+}
+
+// The same on a cell's UTF-8 bytes: every character it looks for is ASCII, so a cell that starts
+// with a visible ASCII character, as nearly all do, is decided on its first byte.
 bool spreadsheetWouldRun(QByteArrayView cell) {
-    return !cell.isEmpty() && opensAFormula(char16_t(uchar(cell.front()))) &&
-           !std::all_of(cell.begin(), cell.end(), [](char c) { return c == '-'; });
+    if (cell.isEmpty())
+        return false;
+    const char first = cell.front();
+    if (first == '\t' || first == '\r')
+        return true;
+    const bool visibleAscii = first > ' ' && first < '\x7F';
+    const QByteArrayView rest = visibleAscii ? cell : cell.sliced(invisibleStart(cell));
+    return !rest.isEmpty() && startsAFormula(char16_t(uchar(rest.front()))) &&
+           !std::all_of(rest.begin(), rest.end(), [](char c) { return c == '-'; });
 }
 
 // A leading apostrophe makes a spreadsheet take the cell as text (and shows in it). It goes

@@ -21,9 +21,10 @@ QString csvField(const QString& text, QChar separator);
 
 // The whole file: UTF-8 with a byte-order mark, ";" between fields, CRLF line ends, a header
 // row, the three cells as shown, then the two times in seconds. A cell that a spreadsheet would
-// run as a formula (one starting with "=", "+", "-", "@", a tab or a carriage return; a label, or
-// anything but a time in the time columns) gets a leading apostrophe, which makes it text; a
-// separator row of hyphens stays as it is.
+// run as a formula (one starting with "=", "+", "-" or "@", even behind blanks or invisible
+// characters, or with a tab or a carriage return; a label, or anything but a time in the time
+// columns) gets a leading apostrophe, which makes it text; a separator row of hyphens stays as it
+// is.
 QByteArray csvBytes(const RowListModel& rows);
 
 // The rows (indices into the model, in that order) as tab-separated text and as an HTML table,

@@ -164,15 +164,65 @@ void CsvExportTest::cellsASpreadsheetWouldRunAreText_data() {
     QTest::newRow("late time as a label")
         << 0 << "-0:00:00:30" << QByteArray("'-0:00:00:30") << "'-0:00:00:30"
         << "'-0:00:00:30" << bothSeconds;
-    // Left as they are.
+    // A formula behind blanks or invisible characters, which a spreadsheet may drop first or the
+    // user does not see.
+    QTest::newRow("blank before the formula")
+        << 0 << " =1+1" << QByteArray("\"' =1+1\"") << "' =1+1"
+        << "' =1+1" << bothSeconds;
+    QTest::newRow("no-break space")
+        << 0 << "\u00A0=1+1" << QByteArray("'\u00A0=1+1") << "'\u00A0=1+1"
+        << "'\u00A0=1+1" << bothSeconds;
+    QTest::newRow("narrow no-break space, plus")
+        << 0 << "\u202F+1+1" << QByteArray("'\u202F+1+1") << "'\u202F+1+1"
+        << "'\u202F+1+1" << bothSeconds;
+    QTest::newRow("ideographic space, minus")
+        << 0 << "\u3000-1+1" << QByteArray("'\u3000-1+1") << "'\u3000-1+1"
+        << "'\u3000-1+1" << bothSeconds;
+    QTest::newRow("em space") << 0 << "\u2003=1+1" << QByteArray("'\u2003=1+1") << "'\u2003=1+1"
+                              << "'\u2003=1+1" << bothSeconds;
+    QTest::newRow("zero-width space")
+        << 0 << "\u200B=1+1" << QByteArray("'\u200B=1+1") << "'\u200B=1+1"
+        << "'\u200B=1+1" << bothSeconds;
+    QTest::newRow("joiners, at, with the separator")
+        << 0 << "\u200C\u200D@SUM(1;1)" << QByteArray("\"'\u200C\u200D@SUM(1;1)\"")
+        << "'\u200C\u200D@SUM(1;1)"
+        << "'\u200C\u200D@SUM(1;1)" << bothSeconds;
+    QTest::newRow("word joiner") << 0 << "\u2060=1+1" << QByteArray("'\u2060=1+1") << "'\u2060=1+1"
+                                 << "'\u2060=1+1" << bothSeconds;
+    QTest::newRow("byte-order mark behind a blank")
+        << 0 << " \uFEFF=1+1" << QByteArray("\"' \uFEFF=1+1\"") << "' \uFEFF=1+1"
+        << "' \uFEFF=1+1" << bothSeconds;
+    QTest::newRow("mark of direction")
+        << 0 << "\u200F=1+1" << QByteArray("'\u200F=1+1") << "'\u200F=1+1"
+        << "'\u200F=1+1" << bothSeconds;
+    QTest::newRow("Hangul filler")
+        << 0 << "\u3164=1+1" << QByteArray("'\u3164=1+1") << "'\u3164=1+1"
+        << "'\u3164=1+1" << bothSeconds;
+    QTest::newRow("tag space, past the first plane")
+        << 0 << "\U000E0020=1+1" << QByteArray("'\U000E0020=1+1") << "'\U000E0020=1+1"
+        << "'\U000E0020=1+1" << bothSeconds;
+    QTest::newRow("control character") << 0 << "\x01=1+1" << QByteArray("'\x01=1+1") << "'\x01=1+1"
+                                       << "'\x01=1+1" << bothSeconds;
+    QTest::newRow("line feed first") << 0 << "\n=1+1" << QByteArray("\"'\n=1+1\"") << "\"'\n=1+1\""
+                                     << "'<br>=1+1" << bothSeconds;
+    QTest::newRow("blanks of every kind") << 0 << " \u00A0\t\u3000\u200B\u2060=1+1"
+                                          << QByteArray("\"' \u00A0\t\u3000\u200B\u2060=1+1\"")
+                                          << "\"' \u00A0\t\u3000\u200B\u2060=1+1\""
+                                          << "' \u00A0\t\u3000\u200B\u2060=1+1" << bothSeconds;
+    QTest::newRow("tab before text") << 0 << "\tTour" << QByteArray("'\tTour") << "\"'\tTour\""
+                                     << "'\tTour" << bothSeconds;
     QTest::newRow("separator row") << 0 << separatorRow << separatorRow.toUtf8() << separatorRow
                                    << separatorRow << bothSeconds;
     QTest::newRow("one hyphen") << 0 << "-" << QByteArray("-") << "-"
                                 << "-" << bothSeconds;
-    QTest::newRow("blank before the formula") << 0 << " =1+1" << QByteArray("\" =1+1\"") << " =1+1"
-                                              << " =1+1" << bothSeconds;
-    QTest::newRow("line feed first") << 0 << "\n=1+1" << QByteArray("\"\n=1+1\"") << "\"\n=1+1\""
-                                     << "<br>=1+1" << bothSeconds;
+    QTest::newRow("blanks before hyphens") << 0 << "  ---" << QByteArray("\"  ---\"") << "  ---"
+                                           << "  ---" << bothSeconds;
+    QTest::newRow("blanks before text")
+        << 0 << " \u00A0\u200BTour" << QByteArray("\" \u00A0\u200BTour\"") << " \u00A0\u200BTour"
+        << " \u00A0\u200BTour" << bothSeconds;
+    QTest::newRow("invisible only")
+        << 0 << "\u200B\uFEFF" << QByteArray("\u200B\uFEFF") << "\u200B\uFEFF"
+        << "\u200B\uFEFF" << bothSeconds;
     QTest::newRow("apostrophe already") << 0 << "'=1+1" << QByteArray("'=1+1") << "'=1+1"
                                         << "'=1+1" << bothSeconds;
     QTest::newRow("equals sign later") << 0 << "a=1+1" << QByteArray("a=1+1") << "a=1+1"
@@ -189,6 +239,16 @@ void CsvExportTest::cellsASpreadsheetWouldRunAreText_data() {
                                        << "'=2+2" << QByteArray(";1,00");
     QTest::newRow("formula as a difference") << 2 << "=3+3" << QByteArray("'=3+3") << "'=3+3"
                                              << "'=3+3" << QByteArray("1,00;");
+    QTest::newRow("blank before a formula as a time")
+        << 1 << " =2+2" << QByteArray("\"' =2+2\"") << "' =2+2"
+        << "' =2+2" << QByteArray(";1,00");
+    QTest::newRow("no-break space before a late time")
+        << 1 << "\u00A0-0:00:00:30" << QByteArray("'\u00A0-0:00:00:30") << "'\u00A0-0:00:00:30"
+        << "'\u00A0-0:00:00:30" << QByteArray(";1,00");
+    QTest::newRow("zero-width space before a difference")
+        << 2 << "\u200B+  0:00:05:67" << QByteArray("'\u200B+  0:00:05:67")
+        << "'\u200B+  0:00:05:67"
+        << "'\u200B+  0:00:05:67" << QByteArray("1,00;");
     QTest::newRow("difference in the time column")
         << 1 << "+  0:00:05:67" << QByteArray("'+  0:00:05:67") << "'+  0:00:05:67"
         << "'+  0:00:05:67" << QByteArray(";1,00");
