@@ -258,8 +258,10 @@ QString ListBox::cutCellText(const QModelIndex& index) const {
 }
 
 bool ListBox::viewportEvent(QEvent* event) {
-    // The list's tool tips follow the help tags preference: with them off, it has none.
-    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+    // A cut cell's whole text is the cell's content, not a help tag: it shows whether the help
+    // tags are on or off. Over a cell that shows all of its text, the list's own help tag shows
+    // while the help tags are on.
+    if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         if (const QString text = cutCellText(index); !text.isEmpty()) {

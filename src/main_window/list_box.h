@@ -31,9 +31,9 @@ public:
     // clipboard: as tab-separated text and as an HTML table.
     void copyRows() const;
 
-    // The whole text of a cell its column cuts, as its tool tip would show it; empty when the
-    // cell shows all of its text. Shown only while the list's help tags are (the list then has
-    // a tool tip of its own, which the cut cell's text takes the place of).
+    // The whole text of a cell its column cuts, as its tool tip shows it; empty when the cell
+    // shows all of its text. Shown whether the help tags are on or off: over a cut cell it takes
+    // the place of the list's own help tag.
     QString cutCellText(const QModelIndex& index) const;
 
     // After rows appended at the end, only the new rows are drawn: the rows above keep their

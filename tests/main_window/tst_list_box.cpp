@@ -251,13 +251,17 @@ void ListBoxTest::cutCellShowsItsWholeText_data() {
     QTest::addColumn<QString>("tip"); // what the tool tip over the label shows
     const QString longLabel = QStringLiteral("Passage au sommet du col, après la longue montée");
     QTest::newRow("cut") << longLabel << true << longLabel;
-    QTest::newRow("cut, help tags off") << longLabel << false << "";
+    // The cell's own text, not a help tag: it shows with the help tags off too.
+    QTest::newRow("cut, help tags off") << longLabel << false << longLabel;
     QTest::newRow("whole: the list's help tag") << "Départ" << true << "Aide de la liste";
     QTest::newRow("whole, help tags off") << "Départ" << false << "";
     QTest::newRow("cut markup shows as typed")
         << "<b>gras</b> et un texte bien trop long pour la colonne" << true
         << "<b>gras</b> et un texte bien trop long pour la colonne";
     QTest::newRow("two lines") << "un\ndeux" << true << "un deux";
+    QTest::newRow("cut markup, help tags off")
+        << "<b>gras</b> et un texte bien trop long pour la colonne" << false
+        << "<b>gras</b> et un texte bien trop long pour la colonne";
 }
 
 void ListBoxTest::cutCellShowsItsWholeText() {
