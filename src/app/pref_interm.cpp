@@ -112,9 +112,14 @@ void Methodes::desactive_helptags() {
 }
 
 void pref_interm::fillAndShow() {
-    m_chaine_interm->setText(Window1::instance()->run().state().preftexteligne);
-    m_timer_defaut->setText(Variables_globales::pref_texte_timer);
-    m_CheckBox1->setChecked(Variables_globales::demande_message_ou_pas);
+    // Asked again while it is open (from the desktop or the command line), the dialog keeps
+    // what the user has typed in it and only comes to the front.
+    if (!isVisible()) {
+        m_chaine_interm->setText(Window1::instance()->run().state().preftexteligne);
+        m_timer_defaut->setText(Variables_globales::pref_texte_timer);
+        m_CheckBox1->setChecked(Variables_globales::demande_message_ou_pas);
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -30,7 +30,8 @@ public:
     QPushButton* PushButton1() const { return m_PushButton1; }
 
     // Fills the two fields and the first check box from the current values, then shows the
-    // dialog without waiting for it.
+    // dialog without waiting for it. When it is already open, it is only brought to the front
+    // (and back from the task bar), as the user left it.
     void fillAndShow();
 
     void PushButton1_Action(); // OK

@@ -498,8 +498,12 @@ void AppliTest::preferencesRequest() {
     pref_interm* d = pref_interm::instance();
     QVERIFY(d->isVisible());
     QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
-    // Asked again while open: filled again from the current values.
-    d->timer_defaut()->setText(QStringLiteral("pas enregistré"));
+    // Asked again while open: what was typed in it stays.
+    d->timer_defaut()->setText(QStringLiteral("pas encore enregistré"));
+    QVERIFY(app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")));
+    QCOMPARE(d->timer_defaut()->text(), QStringLiteral("pas encore enregistré"));
+    // Closed and opened again: filled again from the current values.
+    d->hide();
     QVERIFY(app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")));
     QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));
     d->hide();

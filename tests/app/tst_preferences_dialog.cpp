@@ -1,13 +1,20 @@
+#include "app/appli.h"
+#include "app/application_interface.h"
 #include "app/pref_interm.h"
+#include "main_window/list_box.h"
 #include "main_window/little_arrows.h"
 #include "main_window/time_display_frame.h"
 #include "menus/Menu.h"
 #include "run_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QToolTip>
 #include <memory>
 
 namespace V = Variables_globales;
@@ -37,10 +44,13 @@ private slots:
     }
 
     void openingFillsFromTheCurrentValues();
+    void askedAgainWhileOpenKeepsWhatWasTyped_data();
+    void askedAgainWhileOpenKeepsWhatWasTyped();
     void okStoresEverything();
     void differenceColumnFollowsTheSecondBox();
     void cancelAndDefaults();
     void helpTagsSwitchOffAndOnExactly();
+    void cutCellShowsItsTextWithHelpTagsOff();
     void layout();
 
 private:
@@ -58,6 +68,58 @@ void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
     QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
     QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza"));
     QVERIFY(!d->CheckBox1()->isChecked());
+}
+
+void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("behind the main window") << false;
+    QTest::newRow("minimised") << true;
+}
+
+// "preferences" asked from the desktop or the command line while the dialog is open brings it
+// to the front as the user left it.
+void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped() {
+    QFETCH(bool, minimised);
+    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+    V::pref_texte_timer = QStringLiteral("Pizza");
+    V::demande_message_ou_pas = false;
+    appli app;
+    ApplicationInterface desktop(app);
+    desktop.startUpFinished();
+    desktop.ActivateAction(QStringLiteral("preferences"), {}, {});
+    pref_interm* d = pref_interm::instance();
+    QVERIFY(d->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), d->chaine_interm());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Étape "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->timer_defaut());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" chaude"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->CheckBox1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(d->CheckBox1()->isChecked());
+
+    if (minimised)
+        d->setWindowState(d->windowState() | Qt::WindowMinimized);
+    QApplication::setActiveWindow(f->w);
+    QTRY_VERIFY(!d->isActiveWindow());
+    desktop.ActivateAction(QStringLiteral("preferences"), {}, {});
+
+    QVERIFY(d->isVisible());
+    QVERIFY(!(d->windowState() & Qt::WindowMinimized));
+    QTRY_VERIFY(d->isActiveWindow());
+    QCOMPARE(QApplication::activeWindow(), d);
+    QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Étape "));
+    QCOMPARE(d->timer_defaut()->text(), QStringLiteral("Pizza chaude"));
+    QVERIFY(d->CheckBox1()->isChecked());
+    // Nothing was stored by asking again: OK stores what was typed.
+    QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Tour "));
+    f->press(d->PushButton1());
+    QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Étape "));
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza chaude"));
+    QVERIFY(V::demande_message_ou_pas);
 }
 
 void PreferencesDialogTest::okStoresEverything() {
@@ -170,6 +232,36 @@ void PreferencesDialogTest::helpTagsSwitchOffAndOnExactly() {
     for (qsizetype i = 0; i < switched.size(); ++i)
         QCOMPARE(switched[i]->toolTip(), texts[i]);
     QVERIFY(!d->isVisible());
+}
+
+// Switched off in the dialog, the help tags go, but a cut cell of the list still shows its whole
+// text: that is the user's own text, not a help tag.
+void PreferencesDialogTest::cutCellShowsItsTextWithHelpTagsOff() {
+    pref_interm* d = pref_interm::instance();
+    f->w->_meneditionitempref_Action();
+    d->CheckBox3()->setChecked(false);
+    f->press(d->PushButton1());
+    QVERIFY(!V::pref_tips);
+    ListBox* list = f->w->ListBox1();
+    QCOMPARE(list->toolTip(), QString());
+    const QString longLabel =
+        QStringLiteral("Passage au sommet du col, après la longue montée, puis la descente");
+    list->rows()->replaceAllRows({{longLabel, "0:00:05:67", ""}, {"Départ", "0:00:10:00", ""}});
+    QVERIFY(QTest::qWaitForWindowExposed(f->w));
+    const auto tipOver = [list](int row) {
+        const QRect cell = list->visualRect(list->rows()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTextDocument shown;
+        shown.setHtml(QToolTip::isVisible() ? QToolTip::text() : QString());
+        QToolTip::hideText();
+        return shown.toPlainText().simplified();
+    };
+    QVERIFY(!list->cutCellText(list->rows()->index(0, 0)).isEmpty());
+    QCOMPARE(tipOver(0), longLabel);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(tipOver(1), QString());
 }
 
 void PreferencesDialogTest::layout() {
