@@ -1,7 +1,6 @@
 #include "core/error_reasons.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace ErrorReasons {
 
@@ -12,7 +11,7 @@ QString describe(int error) {
     case EDQUOT:
         return QStringLiteral("le quota d'espace disque est atteint");
     case EFBIG:
-        return QStringLiteral("le fichier a atteint la taille permise");
+        return QStringLiteral("le fichier dépasse la taille permise");
     case EACCES:
     case EPERM:
         return QStringLiteral("l'accès est refusé");
@@ -35,15 +34,10 @@ QString describe(int error) {
     case EMFILE:
     case ENFILE:
         return QStringLiteral("trop de fichiers sont ouverts");
-    default: {
-        // strerror_r (GNU form) rather than strerror: a reason may be asked for off the
-        // user-interface thread.
-        char buffer[256];
-        const char* text = ::strerror_r(error, buffer, sizeof buffer);
-        return QStringLiteral("erreur du système n° %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(text));
-    }
+    default:
+        // Not the system's own text, which is in the process locale's language (English
+        // under LANG=C): a French general reason, with the number that names the error.
+        return QStringLiteral("erreur du système n° %1").arg(error);
     }
 }
 

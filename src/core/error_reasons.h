@@ -7,7 +7,7 @@
 namespace ErrorReasons {
 
 // The reason for an errno value, written to follow "… : " in a message (lower case, no final
-// stop). An error without a text of its own gets its number and the system's text.
+// stop). An error without a text of its own gets a general French reason with its number.
 QString describe(int error);
 
 } // namespace ErrorReasons

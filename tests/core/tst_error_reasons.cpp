@@ -2,13 +2,18 @@
 
 #include <QTest>
 #include <cerrno>
+#include <clocale>
 
 class ErrorReasonsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Under the C locale, as with LC_ALL=C, the system's own texts are English.
+    void initTestCase() { QVERIFY(std::setlocale(LC_ALL, "C")); }
+
     void frenchWhateverTheLocale_data();
     void frenchWhateverTheLocale();
-    void otherErrorsKeepTheirNumber();
+    void otherErrorsGetAFrenchReasonWithTheirNumber_data();
+    void otherErrorsGetAFrenchReasonWithTheirNumber();
 };
 
 void ErrorReasonsTest::frenchWhateverTheLocale_data() {
@@ -17,7 +22,7 @@ void ErrorReasonsTest::frenchWhateverTheLocale_data() {
     QTest::newRow("EROFS") << EROFS << "le disque est en lecture seule";
     QTest::newRow("ENOSPC") << ENOSPC << "le disque est plein";
     QTest::newRow("EDQUOT") << EDQUOT << "le quota d'espace disque est atteint";
-    QTest::newRow("EFBIG") << EFBIG << "le fichier a atteint la taille permise";
+    QTest::newRow("EFBIG") << EFBIG << "le fichier dépasse la taille permise";
     QTest::newRow("EACCES") << EACCES << "l'accès est refusé";
     QTest::newRow("EPERM") << EPERM << "l'accès est refusé";
     QTest::newRow("EIO") << EIO << "erreur d'entrée-sortie sur le disque";
@@ -31,18 +36,27 @@ void ErrorReasonsTest::frenchWhateverTheLocale_data() {
     QTest::newRow("ENFILE") << ENFILE << "trop de fichiers sont ouverts";
 }
 
-// The tests run under LC_ALL=C.UTF-8, where the system's own texts are English.
 void ErrorReasonsTest::frenchWhateverTheLocale() {
     QFETCH(int, error);
     QFETCH(QString, reason);
     QCOMPARE(ErrorReasons::describe(error), reason);
 }
 
-void ErrorReasonsTest::otherErrorsKeepTheirNumber() {
-    const QString reason = ErrorReasons::describe(EPROTO);
-    const QString frame = QStringLiteral("erreur du système n° %1 (").arg(EPROTO);
-    QVERIFY2(reason.startsWith(frame) && reason.endsWith(u')') && reason.size() > frame.size() + 1,
-             qPrintable(reason));
+void ErrorReasonsTest::otherErrorsGetAFrenchReasonWithTheirNumber_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    // Linux's numbers.
+    QTest::newRow("EPROTO") << EPROTO << "erreur du système n° 71";
+    QTest::newRow("ETIMEDOUT") << ETIMEDOUT << "erreur du système n° 110";
+    QTest::newRow("EXDEV") << EXDEV << "erreur du système n° 18";
+    QTest::newRow("unknown to the system") << 4242 << "erreur du système n° 4242";
+}
+
+void ErrorReasonsTest::otherErrorsGetAFrenchReasonWithTheirNumber() {
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    // Where the system would say "Protocol error" or "Unknown error 4242".
+    QCOMPARE(ErrorReasons::describe(error), reason);
 }
 
 QTEST_GUILESS_MAIN(ErrorReasonsTest)

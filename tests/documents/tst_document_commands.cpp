@@ -235,7 +235,7 @@ void DocumentCommandsTest::failedSaveLeavesTheOldDocumentWhole() {
     QVERIFY2(messages[0].startsWith(
                  QStringLiteral("Le document « liste » n'a pas pu être enregistré : ")),
              qPrintable(messages[0]));
-    QVERIFY2(messages[0].endsWith(QStringLiteral(" : le fichier a atteint la taille permise.")),
+    QVERIFY2(messages[0].endsWith(QStringLiteral(" : le fichier dépasse la taille permise.")),
              qPrintable(messages[0]));
     QCOMPARE(contentsOf(savePath), old);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("liste")});
