@@ -143,7 +143,10 @@ void appli::tellAlreadyOpen(AlreadyOpen how) {
 }
 
 void appli::tellOfAJournalTooLarge(const RecoveryJournal::SetAside& aside) {
-    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
+    const auto megabytes = [](qint64 bytes) {
+        constexpr qint64 mega = qint64(1) << 20;
+        return QString::number((bytes + mega - 1) / mega);
+    };
     const QString journal = QDir::toNativeSeparators(RecoveryJournal::defaultPath());
     QString text = QStringLiteral("Le fichier de récupération « %1 » dépasse la taille permise "
                                   "(%2 Mo, pour %3 Mo au plus) : il n'a pas été lu.")

@@ -27,6 +27,9 @@ PY
 fingerprint() { stat -L -c '%i %s %Y' "$journal"; md5sum <"$journal"; }
 
 pid=
+second=
+# Nothing of the program outlives the script, even when a check fails midway.
+trap 'for p in $pid $second; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 start_program() {
     "$program" 2>>"$work/stderr" & pid=$!
     main=$(wait_visible '^Vek Rovuzu$' "$patience") || fail "$1: no main window"
@@ -126,5 +129,22 @@ for obstacle in $obstacles; do
     kill_and_recover 3 "$obstacle"
     echo "lock: $obstacle moved aside; a second start refused; the whole list came back"
 done
+
+# A journal larger than any list makes (sparse: no disk used) is kept aside unread, and said.
+fresh_state
+mkdir -p "$folder"
+truncate -s 300M "$journal"
+start_program "too large"
+box=$(wait_visible '^Vek Rovuzu — fichier de récupération trop grand$' "$patience") ||
+    fail "too large: nothing said"
+xdotool windowfocus --sync "$box" key Return
+aside=$(ls "$journal".trop-grande-*) || fail "too large: not kept aside"
+[ "$(stat -c %s "$aside")" -eq $((300 << 20)) ] || fail "too large: what was kept aside changed"
+grep -q "dépasse la taille permise (300 Mo, pour 256 Mo au plus)" "$work/stderr" ||
+    fail "too large: not said on standard error"
+press_return # Départ: the fresh journal follows the list
+journal_holds 1 5 "too large"
+kill -TERM "$pid"; ends_within "$pid" 10 || fail "too large: did not end after SIGTERM"
+echo "too large: kept aside, unread, and said"
 
 echo "e2e journal guard: all checks passed"
