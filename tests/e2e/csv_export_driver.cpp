@@ -48,6 +48,12 @@ int main(int argc, char** argv) {
          QStringLiteral("0:00:04:00"), QString()},
         // Time cells edited into formulas.
         {QStringLiteral("Tour"), QStringLiteral("=2+2"), QStringLiteral("=3+3")},
+        // Formulas behind blanks and invisible characters, which a spreadsheet may drop first.
+        {QStringLiteral(" =1+1"), QStringLiteral("0:00:05:00"), QString()},
+        {QStringLiteral("\u00a0=1+1"), QStringLiteral("0:00:06:00"), QString()},
+        {QStringLiteral("\u200b=1+1"), QStringLiteral("0:00:07:00"), QString()},
+        {QStringLiteral(" \u00a0\u3000\u200b=1+1"), QStringLiteral("0:00:08:00"), QString()},
+        {QStringLiteral("Tour 2"), QStringLiteral(" =2+2"), QStringLiteral("\u3000=3+3")},
     });
     QByteArray csv = ListTexts::csvBytes(rows);
     csv += "=20+22;\"=HYPERLINK(\"\"http://example.invalid\"\";\"\"clic\"\")\";;;\r\n";

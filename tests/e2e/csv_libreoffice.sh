@@ -28,4 +28,11 @@ soffice --headless --norestore -env:UserInstallation=file://"$HOME"/lo \
 # The clipboard's HTML, read as a paste into Calc reads it.
 soffice --headless --norestore -env:UserInstallation=file://"$HOME"/lo \
     --infilter="HTML (StarCalc)" --convert-to ods --outdir "$work" "$work/copie.html"
-python3 "$here/read_ods_cells.py" "$work/liste.ods" "$work/copie.ods"
+# The same CSV read with leading and trailing spaces removed (token 11 true), as a user may
+# read the text copy: what the spaces hid must not run either.
+mkdir -p "$work/trimmed"
+cp "$work/liste.csv" "$work/trimmed/liste.csv"
+soffice --headless --norestore -env:UserInstallation=file://"$HOME"/lo \
+    --infilter="CSV:59,34,76,1,,1036,false,true,,,true,,true" \
+    --convert-to ods --outdir "$work/trimmed" "$work/trimmed/liste.csv"
+python3 "$here/read_ods_cells.py" "$work/liste.ods" "$work/copie.ods" "$work/trimmed/liste.ods"

@@ -20,6 +20,8 @@ EMPTY = ["", "", "", ""]
 
 # Labels a spreadsheet would run, as csv_export_driver lists them after its first seven rows.
 HOSTILE = ["=1+1", "+1+1", "-1+1", "@SUM(1;1)", '=HYPERLINK("http://example.invalid";"clic")']
+# Formulas behind blanks and invisible characters, the driver's rows after "Tour".
+BEHIND_BLANKS = 5
 
 
 def q(prefix, name):
@@ -100,6 +102,25 @@ class Checks:
         self.expect("HYPERLINK" in formula and shown == "clic",
                     "control: a bare =HYPERLINK(...) is run (got %r)" % (self.cell(row, 1),))
 
+    def nothing_ran_before(self, control):
+        """No cell of the program's rows was run as a formula, however it was read."""
+        for r, row in enumerate(self.rows[:control]):
+            for col, (kind, shown, _, formula) in enumerate(row):
+                self.expect(not formula, "row %d column %d ran as a formula: %r"
+                            % (r, col, row[col]))
+
+    def behind_blanks(self, first):
+        """The formulas behind blanks: text showing their formula's characters, never run."""
+        for row in range(first, first + BEHIND_BLANKS - 1):
+            kind, shown, _, formula = self.cell(row, 0)
+            self.expect(kind == "string" and "=1+1" in shown and not formula,
+                        "row %d: %r is shown as text" % (row, self.cell(row, 0)))
+        for col, text in ((1, "=2+2"), (2, "=3+3")):
+            kind, shown, _, formula = self.cell(first + BEHIND_BLANKS - 1, col)
+            self.expect(kind == "string" and text in shown and not formula,
+                        "row %d column %d: %r is shown as text"
+                        % (first + BEHIND_BLANKS - 1, col, self.cell(first + BEHIND_BLANKS - 1, col)))
+
 
 def check_csv(rows):
     c = Checks("CSV", rows)
@@ -131,7 +152,17 @@ def check_csv(rows):
     c.shown_as_text(13, 0, "Tour")
     c.shown_as_text(13, 1, "'=2+2")
     c.shown_as_text(13, 2, "'=3+3")
-    c.control_formulas_ran(14)
+    c.behind_blanks(14)
+    c.nothing_ran_before(14 + BEHIND_BLANKS)
+    c.control_formulas_ran(14 + BEHIND_BLANKS)
+    return c.failures
+
+
+def check_csv_trimmed(rows):
+    c = Checks("CSV, spaces removed", rows)
+    c.behind_blanks(14)
+    c.nothing_ran_before(14 + BEHIND_BLANKS)
+    c.control_formulas_ran(14 + BEHIND_BLANKS)
     return c.failures
 
 
@@ -143,20 +174,22 @@ def check_html(rows):
         c.shown_as_text(i, 0, "'" + label)
     c.shown_as_text(12, 1, "'=2+2")
     c.shown_as_text(12, 2, "'=3+3")
-    c.control_formulas_ran(13)
+    c.behind_blanks(13)
+    c.nothing_ran_before(13 + BEHIND_BLANKS)
+    c.control_formulas_ran(13 + BEHIND_BLANKS)
     return c.failures
 
 
 def main():
     failures = []
-    for path, check in zip(sys.argv[1:3], (check_csv, check_html)):
+    for path, check in zip(sys.argv[1:4], (check_csv, check_html, check_csv_trimmed)):
         rows = read_rows(path)
         print(path)
         for row in rows:
             print(json.dumps(row, ensure_ascii=False))
         failures += check(rows)
-    if len(sys.argv) != 3:
-        failures.append("usage: read_ods_cells.py FROM-CSV.ods FROM-HTML.ods")
+    if len(sys.argv) != 4:
+        failures.append("usage: read_ods_cells.py FROM-CSV.ods FROM-HTML.ods FROM-CSV-TRIMMED.ods")
     if failures:
         print("FAILED:", *failures, sep="\n  ", file=sys.stderr)
         return 1
