@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTextBlock>
 
@@ -55,6 +56,40 @@ void continueFromTheTextArea() {
     press({Qt::Key_Tab, Qt::Key_Tab});
     QCOMPARE(QApplication::focusWidget(), fenetre_answer::instance()->PushButton2());
     press({Qt::Key_Space});
+}
+
+// How much a text on white weighs in black: the sum of every pixel's darkness. Where the
+// lines break changes it little; a line or a word cut off takes its share away.
+qint64 ink(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    qint64 sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            sum += 255 - line[x];
+    }
+    return sum;
+}
+
+// The ink of a text drawn whole on one line, with the room it wants, in black on white.
+qint64 inkOfWholeText(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 5 + metrics.ascent()), text);
+    painter.end();
+    return ink(image);
+}
+
+// Up to `bytes` bytes of UTF-8 of `text` repeated, cut between characters.
+QString withinBytes(const QString& text, qsizetype bytes) {
+    QString cut;
+    for (qsizetype i = 0; (cut + text.at(i % text.size())).toUtf8().size() <= bytes; ++i)
+        cut += text.at(i % text.size());
+    return cut;
 }
 
 QString repeated(char16_t c, qsizetype count) {
@@ -103,6 +138,8 @@ private slots:
     void cautionSignIsSmoothAndItsDotRound();
     void dialogLayouts();
     void alertClosedWithItsCloseBoxIsMadeAnew();
+    void alertShowsItsWholeMessage_data();
+    void alertShowsItsWholeMessage();
     void messageQuestionFillsItsFieldOnlyWhenMade();
 };
 
@@ -556,6 +593,89 @@ void DialogsTest::alertClosedWithItsCloseBoxIsMadeAnew() {
     second->PushButton1()->click();
     QVERIFY(!second->isVisible());
     QCOMPARE(alerte_vek::instance(), second);
+}
+
+void DialogsTest::alertShowsItsWholeMessage_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("designSize");
+    QTest::newRow("court") << QStringLiteral("Temps écoulé!") << true;
+    QTest::newRow("vide") << QString() << true;
+    QTest::newRow("du texte qui ressemble à du HTML")
+        << QStringLiteral("<b>Fin</b> &amp; <i>suite</i>") << true;
+    const QString sentence = QStringLiteral(
+        "Le compte à rebours est terminé : retirez le gâteau du four, éteignez le feu sous la "
+        "casserole et préparez la sauce avant que les invités arrivent à la maison. ");
+    QTest::newRow("156 caractères") << sentence.left(156) << false;
+    const QString accents = QStringLiteral(
+        "Étape terminée : déposez l'éprouvette, notez la température à côté du réchaud, "
+        "vérifiez l'étiquette puis prévenez l'équipe ; à bientôt, où qu'elle soit. ");
+    QTest::newRow("255 octets accentués") << withinBytes(accents, 255) << false;
+    QTest::newRow("un long mot sans espace")
+        << withinBytes(QStringLiteral("Anticonstitutionnellementdéfinitivement"), 255) << false;
+    QTest::newRow("255 octets de W") << QString(255, QLatin1Char('W')) << false;
+    // The question that asks for the message takes any length: the window widens to keep it
+    // on the screen.
+    QTest::newRow("plus long que les préférences") << sentence.repeated(14) << false;
+}
+
+// Whatever its message, the alert shows all of it, in plain text, inside a window that fits
+// the screen; a message of two lines or less keeps the designed window. Checked when the
+// message is set before the alert shows, as a countdown's end does, and while it is shown.
+void DialogsTest::alertShowsItsWholeMessage() {
+    QFETCH(QString, message);
+    QFETCH(bool, designSize);
+    alerte_vek* alert = alerte_vek::instance();
+    QLabel* label = alert->StaticText1();
+    QPushButton* ok = alert->PushButton1();
+    const qint64 wholeInk = inkOfWholeText(message, label->font());
+
+    const auto showsItAll = [&] {
+        QCOMPARE(label->text(), message);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Every line and every letter drawn: as much ink as the text drawn with all the room
+        // it wants (a cut line or word would take a tenth of it or more).
+        const qint64 shownInk = ink(label->grab().toImage());
+        QVERIFY2(
+            shownInk >= wholeInk * 0.98 && shownInk <= wholeInk * 1.02 + 255,
+            qPrintable(
+                QStringLiteral("ink %1 shown, %2 in the whole text").arg(shownInk).arg(wholeInk)));
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(QStringLiteral("%1 needed, %2 shown")
+                                .arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
+        QVERIFY(alert->rect().contains(label->geometry()));
+        QVERIFY(alert->rect().contains(ok->geometry()));
+        QVERIFY(ok->geometry().top() > label->geometry().bottom());
+        QVERIFY2(alert->screen()->availableGeometry().contains(alert->frameGeometry()),
+                 qPrintable(QStringLiteral("%1×%2").arg(alert->width()).arg(alert->height())));
+        if (designSize) {
+            QCOMPARE(alert->size(), QSize(384, 111));
+            QCOMPARE(label->geometry(), QRect(20, 14, 341, 40));
+            QCOMPARE(ok->geometry(), QRect(294, 73, 69, 20));
+        } else {
+            QVERIFY(alert->height() > 111);
+        }
+    };
+
+    label->setText(message);
+    alert->showInFront(false);
+    const bool exposed = QTest::qWaitForWindowExposed(alert);
+    showsItAll();
+    alert->hide();
+    QVERIFY(exposed);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Shown again with a short message, it is back to its design; given the message while
+    // shown, it grows to it.
+    label->setText(QStringLiteral("Temps écoulé!"));
+    alert->show();
+    const QSize shortSize = alert->size();
+    label->setText(message);
+    QTest::qWaitFor([&] { return label->heightForWidth(label->width()) <= label->height(); });
+    showsItAll();
+    alert->hide();
+    QCOMPARE(shortSize, QSize(384, 111));
 }
 
 void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
