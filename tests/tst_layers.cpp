@@ -71,6 +71,63 @@ QStringList climbs(const QString& root) {
     return found;
 }
 
+// The classes the headers of the tree under `root` define, each with the folder of its header.
+QMap<QString, QString> classFolders(const QString& root) {
+    static const QRegularExpression definition(
+        QStringLiteral("^\\s*(?:class|struct)\\s+(?:[A-Z_]+\\s+)?([A-Za-z_]\\w*)\\b[^;]*$"));
+    QMap<QString, QString> folders;
+    const QDir rootDir(root);
+    QDirIterator files(root, {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = rootDir.relativeFilePath(files.next());
+        QFile file(rootDir.filePath(path));
+        if (!path.contains(u'/') || !file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QRegularExpressionMatch match =
+                definition.match(QString::fromUtf8(file.readLine()));
+            if (match.hasMatch() && !folders.contains(match.captured(1)))
+                folders.insert(match.captured(1), path.section(u'/', 0, 0));
+        }
+    }
+    return folders;
+}
+
+// Members defined in a folder other than their class's, one line each:
+// "file:line: Class::member is defined in folder, its class in other". A member defined
+// elsewhere ties its class to a folder at link time, which no include shows.
+QStringList strayMembers(const QString& root) {
+    // A definition at the top level: no leading blank, "Class::member(" before any "(".
+    static const QRegularExpression member(
+        QStringLiteral("^[^\\s/#(][^(]*?\\b([A-Za-z_]\\w*)::(~?[A-Za-z_]\\w*)\\s*\\("));
+    const QMap<QString, QString> folders = classFolders(root);
+    QStringList found;
+    const QDir rootDir(root);
+    QDirIterator files(root, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths << rootDir.relativeFilePath(files.next());
+    paths.sort();
+    for (const QString& path : paths) {
+        QFile file(rootDir.filePath(path));
+        if (!path.contains(u'/') || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QString folder = path.section(u'/', 0, 0);
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QRegularExpressionMatch match = member.match(QString::fromUtf8(file.readLine()));
+            ++lineNumber;
+            const QString owner = match.hasMatch() ? folders.value(match.captured(1)) : QString();
+            if (!owner.isEmpty() && owner != folder)
+                found << QStringLiteral("%1:%2: %3::%4 is defined in %5, its class in %6")
+                             .arg(path)
+                             .arg(lineNumber)
+                             .arg(match.captured(1), match.captured(2), folder, owner);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class LayersTest : public QObject {
@@ -79,6 +136,9 @@ private slots:
     void climbsAreFound_data();
     void climbsAreFound();
     void noFolderIncludesOneAboveIt();
+    void strayMembersAreFound_data();
+    void strayMembersAreFound();
+    void everyMemberIsDefinedInItsClasssFolder();
 };
 
 void LayersTest::climbsAreFound_data() {
@@ -132,6 +192,57 @@ void LayersTest::noFolderIncludesOneAboveIt() {
     const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
     QVERIFY2(QFile::exists(src + QStringLiteral("/core")), qPrintable(src));
     QStringList found = climbs(src);
+    for (QString& line : found)
+        line.prepend(QStringLiteral("src/"));
+    QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+}
+
+void LayersTest::strayMembersAreFound_data() {
+    QTest::addColumn<Tree>("tree");
+    QTest::addColumn<QStringList>("expected");
+    const QString window =
+        QStringLiteral("#pragma once\nclass Menu;\nclass Window1 : public QMainWindow {\n"
+                       "    struct Inner {\n    };\n};\n");
+    QTest::newRow("members in their class's folder, and namespaces anywhere")
+        << Tree{{"main_window/Window1.h", window},
+                {"main_window/Window1.cpp", "Window1::Window1(QWidget* p) {}\n"
+                                            "Window1::~Window1() = default;\n"
+                                            "void Window1::Timer3_Action() {\n"
+                                            "    Methodes::etat_repos();\n}\n"},
+                {"documents/d.cpp", "void Methodes::Demande_sauver(QWidget* parent) {\n"
+                                    "    Window1::instance()->show();\n}\n"
+                                    "// bool Window1::inAComment() {\n"}}
+        << QStringList();
+    QTest::newRow("members defined a folder away")
+        << Tree{{"main_window/Window1.h", window},
+                {"documents/d.cpp",
+                 "#include \"main_window/Window1.h\"\n\nbool Window1::_FileSauver_Action() {\n}\n"
+                 "std::optional<Window1::Inner> Window1::inner(int a) {\n}\n"},
+                {"app/a.cpp", "Window1::Inner::Inner() {}\n"}}
+        << QStringList{"app/a.cpp:1: Inner::Inner is defined in app, its class in main_window",
+                       "documents/d.cpp:3: Window1::_FileSauver_Action is defined in documents, "
+                       "its class in main_window",
+                       "documents/d.cpp:5: Window1::inner is defined in documents, its class in "
+                       "main_window"};
+}
+
+void LayersTest::strayMembersAreFound() {
+    QFETCH(Tree, tree);
+    QFETCH(QStringList, expected);
+    QTemporaryDir root;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        QVERIFY(QDir(root.path()).mkpath(it.key().section(u'/', 0, -2)));
+        QFile file(root.filePath(it.key()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value().toUtf8());
+    }
+    QCOMPARE(strayMembers(root.path()), expected);
+}
+
+void LayersTest::everyMemberIsDefinedInItsClasssFolder() {
+    const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
+    QVERIFY2(QFile::exists(src + QStringLiteral("/core")), qPrintable(src));
+    QStringList found = strayMembers(src);
     for (QString& line : found)
         line.prepend(QStringLiteral("src/"));
     QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));

@@ -161,9 +161,3 @@ void Bienvenue::closeEvent(QCloseEvent* event) {
     event->ignore();
     hide();
 }
-
-bool Window1::_AppleAproposdeVekDuvida_Action() {
-    // Shown again as the About window: its countdown ran once, at start-up.
-    Bienvenue::instance()->show();
-    return false;
-}

@@ -2,6 +2,7 @@
 
 #include "app/Bienvenue.h"
 #include "app/font_check.h"
+#include "app/menu_commands.h"
 #include "app/window_icon.h"
 #include "app/pref_interm.h"
 #include "app/startup_defaults.h"
@@ -234,10 +235,10 @@ bool appli::Open() {
     const QString warning = FontCheck::missingFontsWarning(FontCheck::installedNames());
     if (!warning.isEmpty()) {
         WindowIcon::install();
-        Fonctions_fenetres_divreses::type_message(warning, QStringLiteral("Quitter"),
-                                                  QStringLiteral("Continuer"), QString(), 3, 1,
-                                                  EscapeAnswer::SecondButton);
-        if (!fenetre_message::instance()->OK)
+        if (Fonctions_fenetres_divreses::type_message(warning, QStringLiteral("Quitter"),
+                                                      QStringLiteral("Continuer"), QString(), 3,
+                                                      1, EscapeAnswer::SecondButton) !=
+            Answer::SecondButton)
             return false;
     }
 
@@ -246,6 +247,7 @@ bool appli::Open() {
     V::no_sauvetage = 1;
     StartupDefaults::applyStartCaptions(now);
     Window1* window = Window1::instance();
+    MenuCommands::wire(window);
 
     // A preferences file that cannot be read, or is not a regular file, counts as none: the
     // defaults apply. Eleven records of at most 256 bytes each.

@@ -156,8 +156,3 @@ void pref_interm::PushButton3_Action() {
     m_chaine_interm->setText(QStringLiteral("Temps intermédiaire "));
     m_timer_defaut->setText(QStringLiteral("Temps écoulé!"));
 }
-
-bool Window1::_meneditionitempref_Action() {
-    pref_interm::instance()->fillAndShow();
-    return false;
-}

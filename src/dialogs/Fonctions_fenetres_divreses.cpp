@@ -28,29 +28,28 @@ void setIconAndDefault(TwoButtonDialog* dialog, const QString& title, qint32 ico
 }
 } // namespace
 
-QString Type_answer(const QString& message, const QString& proposedText,
-                    const QString& firstCaption, const QString& secondCaption, const QString& title,
-                    qint32 icon, qint32 defaultSelector) {
-    fenetre_answer* dialog = fenetre_answer::instance();
+std::optional<QString> Type_answer(const QString& message, const QString& proposedText,
+                                   const QString& firstCaption, const QString& secondCaption,
+                                   const QString& title, qint32 icon, qint32 defaultSelector) {
+    fenetre_answer question;
+    fenetre_answer* dialog = &question;
     setCommonParts(dialog, message, firstCaption, secondCaption);
     dialog->propose(proposedText);
     setIconAndDefault(dialog, title, icon, defaultSelector);
     dialog->setEscapeAnswer(EscapeAnswer::FirstButton);
-    dialog->prepareToAsk();
     // Text typed at once lands in the text area.
     dialog->EditField1()->setFocus(Qt::OtherFocusReason);
-    dialog->exec();
-    return dialog->OK ? dialog->answer() : QString();
+    return dialog->askForText();
 }
 
-void type_message(const QString& message, const QString& firstCaption, const QString& secondCaption,
-                  const QString& title, qint32 icon, qint32 defaultSelector,
-                  EscapeAnswer onEscape) {
-    fenetre_message* dialog = fenetre_message::instance();
+Answer type_message(const QString& message, const QString& firstCaption,
+                    const QString& secondCaption, const QString& title, qint32 icon,
+                    qint32 defaultSelector, EscapeAnswer onEscape) {
+    fenetre_message question;
+    fenetre_message* dialog = &question;
     setCommonParts(dialog, message, firstCaption, secondCaption);
     setIconAndDefault(dialog, title, icon, defaultSelector);
     dialog->setEscapeAnswer(onEscape);
-    dialog->prepareToAsk();
     // The focus starts on the button that Return presses, so Return and the space bar give the
     // same answer; every question that a command asks has it on the answer that loses nothing,
     // so a key still held from that command (the space bar on "Effacer la liste", say) cannot
@@ -60,7 +59,7 @@ void type_message(const QString& message, const QString& firstCaption, const QSt
                            : onEscape == EscapeAnswer::FirstButton ? dialog->PushButton1()
                                                                    : dialog->PushButton2();
     focused->setFocus(Qt::OtherFocusReason);
-    dialog->exec();
+    return dialog->ask();
 }
 
 } // namespace Fonctions_fenetres_divreses

@@ -1,6 +1,5 @@
 #include "dialogs/fenetre_answer.h"
 
-#include "core/Variables_globales.h"
 #include "core/long_lines.h"
 #include "desktop/fonts.h"
 
@@ -28,8 +27,8 @@ QString asShown(QString text) {
 
 } // namespace
 
-fenetre_answer::fenetre_answer()
-    : TwoButtonDialog(QSize(325, 177)), m_EditField1(new QPlainTextEdit(this)) {
+fenetre_answer::fenetre_answer(QWidget* parent)
+    : TwoButtonDialog(QSize(325, 177), parent), m_EditField1(new QPlainTextEdit(this)) {
     m_EditField1->setGeometry(13, 59, 298, 77);
     m_EditField1->setFont(systemDesignFont(12));
     m_EditField1->setTabChangesFocus(true);
@@ -102,8 +101,12 @@ QString fenetre_answer::text() const {
 }
 
 void fenetre_answer::PushButton2_Action() {
-    OK = true;
     m_answer = text();
-    Variables_globales::Commentaire_encours = m_answer;
-    hide();
+    TwoButtonDialog::PushButton2_Action();
+}
+
+std::optional<QString> fenetre_answer::askForText() {
+    if (ask() != Answer::SecondButton)
+        return std::nullopt;
+    return m_answer;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "core/single_instance.h"
 #include "dialogs/two_button_dialog.h"
 
 #include <QString>
+#include <optional>
 
 class QPlainTextEdit;
 
 // The comment prompt: an icon, a message, a text area with a proposed text, two buttons.
-class fenetre_answer : public TwoButtonDialog, public SingleInstance<fenetre_answer> {
+class fenetre_answer : public TwoButtonDialog {
     Q_OBJECT
 public:
-    fenetre_answer();
+    explicit fenetre_answer(QWidget* parent = nullptr);
+
+    // Shows the prompt, modal; the text confirmed with the second button ("Continuer"), or
+    // nothing when the first button, Escape or the close button cancelled it.
+    std::optional<QString> askForText();
 
     QPlainTextEdit* EditField1() const { return m_EditField1; }
 
@@ -22,10 +26,7 @@ public:
     // The text area's text: the proposed text itself as long as the user has not changed it,
     // else the text as edited, without the breaks made for the eye.
     QString text() const;
-    // The text confirmed by the last "Continuer".
-    const QString& answer() const { return m_answer; }
-
-    // Confirming keeps the confirmed text as the current list's comment.
+    // Confirming takes the text as it stands, before the dialog hides.
     void PushButton2_Action() override;
 
 private:

@@ -12,8 +12,8 @@ namespace {
 const char* const defaultMarkProperty = "defaultMark";
 }
 
-TwoButtonDialog::TwoButtonDialog(QSize size)
-    : m_StaticText1(new QLabel(this)), m_PushButton1(new QPushButton(this)),
+TwoButtonDialog::TwoButtonDialog(QSize size, QWidget* parent)
+    : QDialog(parent), m_StaticText1(new QLabel(this)), m_PushButton1(new QPushButton(this)),
       m_PushButton2(new QPushButton(this)), m_Canvas1(new PaintCanvas(this)) {
     setModal(true);
     setFixedSize(size);
@@ -54,14 +54,16 @@ void TwoButtonDialog::showEvent(QShowEvent* event) {
     });
 }
 
+Answer TwoButtonDialog::ask() {
+    return static_cast<Answer>(exec());
+}
+
 void TwoButtonDialog::PushButton1_Action() {
-    OK = false;
-    hide();
+    done(int(Answer::FirstButton));
 }
 
 void TwoButtonDialog::PushButton2_Action() {
-    OK = true;
-    hide();
+    done(int(Answer::SecondButton));
 }
 
 void TwoButtonDialog::reject() {
@@ -73,9 +75,7 @@ void TwoButtonDialog::reject() {
         PushButton2_Action();
         break;
     case EscapeAnswer::Neither:
-        OK = false;
-        m_leftUnanswered = true;
-        hide();
+        done(int(Answer::Unanswered));
         break;
     }
 }

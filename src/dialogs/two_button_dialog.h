@@ -11,22 +11,22 @@ class QPushButton;
 // nothing, or neither button when both would change something.
 enum class EscapeAnswer { FirstButton, SecondButton, Neither };
 
-// What the two question dialogs share: an icon, a message, two buttons and the flag OK
-// that tells which button hid the dialog. Escape and the close button give the answer set
-// for the question (the first button unless told otherwise); OK is always set, so a stale
-// value is never read.
+// Which button answered a question. Unanswered: Escape or the close button left a question
+// that has no safe button (EscapeAnswer::Neither).
+enum class Answer { Unanswered, FirstButton, SecondButton };
+
+// What the two question dialogs share: an icon, a message and two buttons. A question is
+// made where it is asked, and ask() gives its answer as a value. Escape and the close button
+// give the answer set for the question (the first button unless told otherwise).
 class TwoButtonDialog : public QDialog {
     Q_OBJECT
 public:
-    bool OK = false;
     qint32 icone_fenetre = 0;
 
     void setEscapeAnswer(EscapeAnswer answer) { m_escapeAnswer = answer; }
-    // True when the dialog was last left with Escape or its close button and the question
-    // has no safe button: neither answer was given.
-    bool leftUnanswered() const { return m_leftUnanswered; }
-    // Clears the unanswered mark, before the dialog is shown again.
-    void prepareToAsk() { m_leftUnanswered = false; }
+    // Shows the question, modal, and returns once a button, Escape or the close button has
+    // answered it.
+    Answer ask();
 
     QLabel* StaticText1() const { return m_StaticText1; }
     QPushButton* PushButton1() const { return m_PushButton1; }
@@ -46,7 +46,7 @@ public:
     void reject() override;
 
 protected:
-    explicit TwoButtonDialog(QSize size);
+    TwoButtonDialog(QSize size, QWidget* parent);
     void placeCommonControls(QRect message, QRect button1, QRect button2,
                              const QString& buttonFont);
     // A question takes the keyboard when it shows, also when it is asked again right after
@@ -57,7 +57,6 @@ private:
     void setDefaultMark(QPushButton* button, bool marked);
 
     EscapeAnswer m_escapeAnswer = EscapeAnswer::FirstButton;
-    bool m_leftUnanswered = false;
 
     QLabel* m_StaticText1;
     QPushButton* m_PushButton1;

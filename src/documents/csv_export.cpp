@@ -1,21 +1,17 @@
 // The timing list exported for spreadsheets.
 #include "core/list_texts.h"
+#include "core/row_list_model.h"
 #include "dialogs/message_box.h"
 #include "documents/document_commands.h"
 #include "documents/document_dialogs.h"
-#include "main_window/Window1.h"
-#include "main_window/list_box.h"
 
-bool Window1::_FileExporterCSV_Action() {
-    const RowListModel* rows = ListBox1()->rows();
-    if (rows->count() == 0) {
-        showModalMessage(this, QStringLiteral("Il n'y a rien à sauvegarder!"));
-        return false;
+void DocumentCommands::exportCsv(QWidget* parent, const RowListModel& list) {
+    if (list.count() == 0) {
+        showModalMessage(parent, QStringLiteral("Il n'y a rien à sauvegarder!"));
+        return;
     }
-    const QString path =
-        DocumentDialogs::chooseCsvExportLocation(this, DocumentCommands::suggestedCsvName());
+    const QString path = DocumentDialogs::chooseCsvExportLocation(parent, suggestedCsvName());
     if (path.isEmpty())
-        return false;
-    DocumentCommands::saveChosenFile(path, ListTexts::csvBytes(*rows));
-    return false;
+        return;
+    saveChosenFile(parent, path, ListTexts::csvBytes(list));
 }

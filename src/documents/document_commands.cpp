@@ -4,15 +4,12 @@
 #include "core/Variables_globales.h"
 #include "core/clock_sources.h"
 #include "core/rovuzu_document.h"
+#include "core/row_list_model.h"
 #include "desktop/platform_services.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
-#include "dialogs/fenetre_answer.h"
-#include "dialogs/fenetre_message.h"
 #include "dialogs/message_box.h"
 #include "documents/document_dialogs.h"
 #include "documents/document_files.h"
-#include "main_window/Window1.h"
-#include "main_window/list_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,29 +22,26 @@ namespace {
 
 const QString commentPrompt = QStringLiteral("Entrez un commentaire pour votre chronométrage.");
 
-RowListModel* listRows() {
-    return Window1::instance()->ListBox1()->rows();
-}
-
 QString headerFor(const QDateTime& moment) {
     return RovuzuDocument::headerLine(WallClock::shortDateText(moment),
                                       WallClock::shortTimeText(moment));
 }
 
-bool writeDocument(const QString& path, const QString& header, const QString& comment,
-                   const RowStore& rows) {
-    return DocumentCommands::saveChosenFile(path, RovuzuDocument::write(header, comment, rows));
+bool writeDocument(QWidget* parent, const QString& path, const QString& header,
+                   const QString& comment, const RowStore& rows) {
+    return DocumentCommands::saveChosenFile(parent, path,
+                                            RovuzuDocument::write(header, comment, rows));
 }
 
 } // namespace
 
-bool DocumentCommands::saveChosenFile(const QString& path, const QByteArray& bytes) {
+bool DocumentCommands::saveChosenFile(QWidget* parent, const QString& path,
+                                      const QByteArray& bytes) {
     const QString reason = DocumentFiles::writeWhole(path, bytes);
     if (reason.isEmpty())
         return true;
-    showModalWarning(Window1::instance(),
-                     QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
-                         .arg(QFileInfo(path).fileName(), reason));
+    showModalWarning(parent, QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
+                                 .arg(QFileInfo(path).fileName(), reason));
     return false;
 }
 
@@ -66,84 +60,77 @@ QString DocumentCommands::suggestedDocumentName(qint32 saveNumber) {
     return saveNumber == 1 ? base : base + u' ' + QString::number(saveNumber);
 }
 
-void Methodes::Demande_sauver() {
+void Methodes::Demande_sauver(QWidget* parent, const RowListModel& list) {
     const QDateTime now = WallClock::now();
-    Window1* window = Window1::instance();
-    if (listRows()->count() == 0) {
-        showModalMessage(window, QStringLiteral("Il n'y a rien à sauvegarder!"));
+    if (list.count() == 0) {
+        showModalMessage(parent, QStringLiteral("Il n'y a rien à sauvegarder!"));
         return;
     }
     // Rows added while the dialogs are open are not written.
-    const RowStore rows =
-        RovuzuDocument::rowsOf(*listRows(), listRows()->count());
-    const QString comment =
+    const RowStore rows = RovuzuDocument::rowsOf(list, list.count());
+    const std::optional<QString> comment =
         Type_answer(commentPrompt, Commentaire_encours, QStringLiteral("Annuler"),
                     QStringLiteral("Continuer"), QString(), 1, 0);
-    if (!fenetre_answer::instance()->OK)
+    if (!comment)
         return;
+    Commentaire_encours = *comment; // the list's comment from now on
     const QString path = DocumentDialogs::chooseSaveLocation(
-        window, DocumentCommands::suggestedDocumentName(no_sauvetage));
+        parent, DocumentCommands::suggestedDocumentName(no_sauvetage));
     if (path.isEmpty())
         return;
     ++no_sauvetage;
-    if (writeDocument(path, headerFor(now), comment, rows))
+    if (writeDocument(parent, path, headerFor(now), *comment, rows))
         currentDocumentPath = path;
 }
 
-bool DocumentCommands::offerToSaveBeforeQuitting() {
+bool DocumentCommands::offerToSaveBeforeQuitting(QWidget* parent, const RowListModel& list) {
     const QDateTime now = WallClock::now();
-    if (listRows()->count() == 0)
+    if (list.count() == 0)
         return true;
-    type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
-                 QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3, 2,
-                 EscapeAnswer::Neither);
+    const Answer answer = type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
+                                       QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"),
+                                       QString(), 3, 2, EscapeAnswer::Neither);
     // Escape or the close box: neither quitting nor saving, the program runs on.
-    if (fenetre_message::instance()->leftUnanswered())
+    if (answer == Answer::Unanswered)
         return false;
-    if (!fenetre_message::instance()->OK)
+    if (answer == Answer::FirstButton)
         return true;
-    const RowStore rows =
-        RovuzuDocument::rowsOf(*listRows(), listRows()->count());
-    const QString comment = Type_answer(commentPrompt, QString(), QStringLiteral("Annuler"),
-                                        QStringLiteral("Continuer"), QString(), 1, 0);
-    if (!fenetre_answer::instance()->OK)
+    const RowStore rows = RovuzuDocument::rowsOf(list, list.count());
+    const std::optional<QString> comment =
+        Type_answer(commentPrompt, QString(), QStringLiteral("Annuler"),
+                    QStringLiteral("Continuer"), QString(), 1, 0);
+    if (!comment)
         return false;
-    const QString path = DocumentDialogs::chooseSaveLocation(Window1::instance(),
-                                                             suggestedDocumentName(no_sauvetage));
+    Commentaire_encours = *comment;
+    const QString path =
+        DocumentDialogs::chooseSaveLocation(parent, suggestedDocumentName(no_sauvetage));
     if (path.isEmpty())
         return false;
     // A document that could not be written keeps the program, and the list, on screen.
-    if (!writeDocument(path, headerFor(now), comment, rows))
+    if (!writeDocument(parent, path, headerFor(now), *comment, rows))
         return false;
     currentDocumentPath = path;
     return true;
 }
 
-bool Window1::_FileSauver_Action() {
-    Methodes::Demande_sauver();
-    return false;
-}
-
-bool Window1::_menfichieritemquitter_Action() {
-    if (DocumentCommands::offerToSaveBeforeQuitting())
+void DocumentCommands::quit(QWidget* parent, const RowListModel& list) {
+    if (offerToSaveBeforeQuitting(parent, list))
         PlatformServices::quitApplication();
-    return false;
 }
 
-bool Window1::_menfichierMenuouvrir_Action() {
-    const QString path = DocumentDialogs::chooseOpenLocation(this);
+void DocumentCommands::openList(QWidget* parent, RowListModel* list) {
+    const QString path = DocumentDialogs::chooseOpenLocation(parent);
     if (path.isEmpty())
-        return false;
+        return;
     // The whole document is read first: one that cannot be read leaves the list as it was.
     auto result = DocumentFiles::readWhole(path);
     if (auto* failure = std::get_if<DocumentFiles::ReadFailure>(&result)) {
-        showModalWarning(this, QStringLiteral("Le document « %1 » n'a pas pu être ouvert : %2.")
-                                   .arg(QFileInfo(path).fileName(), failure->reason));
-        return false;
+        showModalWarning(parent, QStringLiteral("Le document « %1 » n'a pas pu être ouvert : %2.")
+                                     .arg(QFileInfo(path).fileName(), failure->reason));
+        return;
     }
     RovuzuDocument::Contents contents = RovuzuDocument::read(std::get<QByteArray>(result));
-    listRows()->replaceAllRows(std::move(contents.rows));
+    list->replaceAllRows(std::move(contents.rows));
     Commentaire_encours = contents.comment;
     currentDocumentPath = path;
-    return false;
 }

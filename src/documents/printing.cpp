@@ -5,11 +5,8 @@
 #include "core/row_list_model.h"
 #include "desktop/fonts.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
-#include "dialogs/fenetre_answer.h"
 #include "dialogs/message_box.h"
 #include "documents/document_dialogs.h"
-#include "main_window/Window1.h"
-#include "main_window/list_box.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -207,26 +204,25 @@ void PainterGraphics::nextPage() {
     m_newPage();
 }
 
-bool Window1::_menfichierImprimer_Action() {
+void Module_impression::printWithDialogs(QWidget* parent, const RowListModel& list) {
     const PageGeometry page = defaultPageGeometry();
-    Fonctions_fenetres_divreses::Type_answer(
+    const std::optional<QString> comment = Fonctions_fenetres_divreses::Type_answer(
         QStringLiteral("Entrez un commentaire pour votre chronométrage."),
         Variables_globales::Commentaire_encours, QStringLiteral("Annuler"),
         QStringLiteral("Continuer"), QString(), 1, 0);
-    if (!fenetre_answer::instance()->OK)
-        return false;
+    if (!comment)
+        return;
+    Variables_globales::Commentaire_encours = *comment; // the list's comment from now on
     QPrinter printer;
-    if (!DocumentDialogs::choosePrinter(this, printer))
-        return false;
+    if (!DocumentDialogs::choosePrinter(parent, printer))
+        return;
     printer.setResolution(printerResolution);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        showModalWarning(this, QStringLiteral("L'impression n'a pas pu commencer."));
-        return false;
+        showModalWarning(parent, QStringLiteral("L'impression n'a pas pu commencer."));
+        return;
     }
     PainterGraphics graphics(painter, printer);
-    Module_impression::printList(page, fenetre_answer::instance()->answer(), *m_ListBox1->rows(),
-                                 graphics);
+    printList(page, *comment, list, graphics);
     painter.end();
-    return false;
 }

@@ -8,6 +8,7 @@
 class QPageLayout;
 class QPainter;
 class QPrinter;
+class QWidget;
 class RowListModel;
 
 // What the list's printing draws on, in points with y growing downwards; a text line is
@@ -51,6 +52,9 @@ void PrintTwoCols(int left, int top, int column1, int column2, int paperHeight, 
 // The first page's boxed comment, then the rows, all within the printable area.
 void printList(const PageGeometry& page, const QString& comment, const RowListModel& rows,
                PrinterGraphics& g);
+
+// "Imprimer la liste": asks for the comment, then the printer, in front of parent, and prints.
+void printWithDialogs(QWidget* parent, const RowListModel& list);
 
 } // namespace Module_impression
 

@@ -157,52 +157,27 @@ void Window1::connectHandlers() {
 }
 
 void Window1::AddMenuHandlers() {
-    const QList<std::pair<const char*, bool (Window1::*)()>> handlers{
-        {"AppleAproposdeVekDuvida", &Window1::_AppleAproposdeVekDuvida_Action},
-        {"FileSauver", &Window1::_FileSauver_Action},
-        {"FileExporterCSV", &Window1::_FileExporterCSV_Action},
-        {"meneditionitempref", &Window1::_meneditionitempref_Action},
-        {"meneditionitemeffacerlaligne", &Window1::_meneditionitemeffacerlaligne_Action},
-        {"menfichieritemquitter", &Window1::_menfichieritemquitter_Action},
-        {"menfichierImprimer", &Window1::_menfichierImprimer_Action},
-        {"menfichierMenuouvrir", &Window1::_menfichierMenuouvrir_Action},
-        {"EditClear", &Window1::_EditClear_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(m_menu->item(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, handler = handler] { (this->*handler)(); });
+    connect(m_menu->EditClear(), &QAction::triggered, this, &Window1::_EditClear_Action);
+    connect(m_menu->meneditionitemeffacerlaligne(), &QAction::triggered, this,
+            &Window1::_meneditionitemeffacerlaligne_Action);
 
     // Cut, copy and paste act on the text field that has the keyboard focus.
     auto focusedField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
-    connect(m_menu->item(QStringLiteral("EditCut")), &QAction::triggered, this, [focusedField] {
+    connect(m_menu->EditCut(), &QAction::triggered, this, [focusedField] {
         if (QLineEdit* field = focusedField())
             field->cut();
     });
     // The list has a copy of its own: its rows as tab-separated text and as a table.
-    connect(m_menu->item(QStringLiteral("EditCopy")), &QAction::triggered, this,
-            [this, focusedField] {
-                if (QLineEdit* field = focusedField())
-                    field->copy();
-                else if (QApplication::focusWidget() == m_ListBox1)
-                    m_ListBox1->copyRows();
-            });
-    connect(m_menu->item(QStringLiteral("EditPaste")), &QAction::triggered, this, [focusedField] {
+    connect(m_menu->EditCopy(), &QAction::triggered, this, [this, focusedField] {
+        if (QLineEdit* field = focusedField())
+            field->copy();
+        else if (QApplication::focusWidget() == m_ListBox1)
+            m_ListBox1->copyRows();
+    });
+    connect(m_menu->EditPaste(), &QAction::triggered, this, [focusedField] {
         if (QLineEdit* field = focusedField())
             field->paste();
     });
-
-    for (QMenu* menu : {m_menu->fichier(), m_menu->edition()})
-        connect(menu, &QMenu::aboutToShow, this, &Window1::Event_EnableMenuItems);
-    // Shortcuts work before any menu has been opened.
-    Event_EnableMenuItems();
-}
-
-void Window1::Event_EnableMenuItems() {
-    for (const char* name :
-         {"meneditionitempref", "AppleAproposdeVekDuvida", "menfichieritemquitter", "FileSauver",
-          "FileExporterCSV", "menfichierImprimer", "meneditionitemeffacerlaligne",
-          "menfichierMenuouvrir", "EditClear"})
-        m_menu->item(QString::fromLatin1(name))->setEnabled(true);
 }
 
 Window1::~Window1() = default;
@@ -464,5 +439,5 @@ void Window1::closeEvent(QCloseEvent* event) {
     // The window has no close box, but a window manager may still ask it to close: that is
     // the quit command, with its offer to save; the window itself never closes.
     event->ignore();
-    _menfichieritemquitter_Action();
+    emit quitRequested();
 }

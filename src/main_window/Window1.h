@@ -78,18 +78,11 @@ public:
     void ListBox1_DoubleClick();
     void ListBox1_CellAction(qint32 row, qint32 column);
 
-    // Menu commands; each returns false, as the menu expects of a handler.
-    bool _AppleAproposdeVekDuvida_Action();
-    bool _FileSauver_Action();
-    bool _FileExporterCSV_Action();
-    bool _meneditionitempref_Action();
-    bool _meneditionitemeffacerlaligne_Action();
-    bool _menfichieritemquitter_Action();
-    bool _menfichierImprimer_Action();
-    bool _menfichierMenuouvrir_Action();
-    bool _EditClear_Action();
-    // Enables the command items before the menus are used.
-    void Event_EnableMenuItems();
+    // The menu commands that act on the window and its list alone. Those that reach the
+    // documents, printing, the preferences and the About window are wired from the
+    // application (app/menu_commands.h).
+    void _meneditionitemeffacerlaligne_Action();
+    void _EditClear_Action();
 
     Menu* menu() const { return m_menu; }
 
@@ -112,6 +105,9 @@ public:
 signals:
     // A new run started: the last countdown's end is old news.
     void runStarted();
+    // The window manager asked the window to close: the quit command answers, with its
+    // offer to save; the window itself never closes.
+    void quitRequested();
     // A countdown ended while this window was not the active one.
     void countdownEndedUnseen(const QString& message);
     // The clock shows a new second (once a second, idle or running): what needs a look now
@@ -140,9 +136,6 @@ private:
 
     // What the run asks for after an action or a tick, shown in a fixed order.
     void applyRunOutcome(const RunOutcome& outcome);
-    // A group's new caption, repainting only the caption's strip, less what the control drawn
-    // over the group (its only one, kept above it) covers there.
-    static void setGroupCaption(QGroupBox* group, const QString& caption, const QWidget* over);
     // A new row: its label, then the cells given.
     void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.

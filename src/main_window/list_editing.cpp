@@ -16,11 +16,11 @@ void Methodes::Effacer_la_liste() {
         showModalMessage(window, QStringLiteral("La liste est déjà vide!"));
         return;
     }
-    Fonctions_fenetres_divreses::type_message(QStringLiteral("Vraiment effacer la liste?"),
-                                              QStringLiteral("Effacer la liste"),
-                                              QStringLiteral("Annuler"), QString(), 3, 2,
-                                              EscapeAnswer::SecondButton);
-    if (fenetre_message::instance()->OK)
+    if (Fonctions_fenetres_divreses::type_message(QStringLiteral("Vraiment effacer la liste?"),
+                                                  QStringLiteral("Effacer la liste"),
+                                                  QStringLiteral("Annuler"), QString(), 3, 2,
+                                                  EscapeAnswer::SecondButton) !=
+        Answer::FirstButton)
         return;
     rows->removeAllRows();
     window->run().restartNumbering();
@@ -30,18 +30,16 @@ void Window1::efface_liste_Action() {
     Methodes::Effacer_la_liste();
 }
 
-bool Window1::_EditClear_Action() {
+void Window1::_EditClear_Action() {
     Methodes::Effacer_la_liste();
-    return false;
 }
 
-bool Window1::_meneditionitemeffacerlaligne_Action() {
+void Window1::_meneditionitemeffacerlaligne_Action() {
     const int i = m_ListBox1->selectedRow();
     if (i < 0)
         showModalMessage(this, QStringLiteral("Aucune ligne sélectionnée!"));
     else
         m_ListBox1->rows()->removeRowAt(i);
-    return false;
 }
 
 void Window1::ListBox1_DoubleClick() {

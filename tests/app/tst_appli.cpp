@@ -187,7 +187,8 @@ void AppliTest::fontWarningAnsweredFromTheKeyboard() {
     });
     appli app;
     QCOMPARE(app.Open(), started);
-    QVERIFY(!fenetre_message::instance()->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<fenetre_message*>(window) || !window->isVisible());
     if (started) {
         QVERIFY(Bienvenue::instance()->isVisible());
         Bienvenue::instance()->hide();
@@ -471,12 +472,12 @@ void AppliTest::welcomePictureAtTheScreensDensity() {
 void AppliTest::aboutShowsTheWindowWithoutCountdown() {
     RunFixture f;
     f.press(f.w->bt_depart());
-    f.w->menu()->item(QStringLiteral("AppleAproposdeVekDuvida"))->trigger();
+    f.w->menu()->AppleAproposdeVekDuvida()->trigger();
     Bienvenue* about = Bienvenue::instance();
     QVERIFY(about->isVisible());
     about->Timer1()->stop(); // its start-up countdown, long over in the program
     about->hide();
-    f.w->menu()->item(QStringLiteral("AppleAproposdeVekDuvida"))->trigger();
+    f.w->menu()->AppleAproposdeVekDuvida()->trigger();
     QVERIFY(about->isVisible());
     QVERIFY(!about->Timer1()->isActive());
     QTest::mouseClick(about, Qt::LeftButton);

@@ -61,7 +61,7 @@ void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
     f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
     V::pref_texte_timer = QStringLiteral("Pizza");
     V::demande_message_ou_pas = false;
-    f->w->menu()->item(QStringLiteral("meneditionitempref"))->trigger();
+    f->w->menu()->meneditionitempref()->trigger();
     pref_interm* d = pref_interm::instance();
     QVERIFY(d->isVisible());
     QVERIFY(d->isModal());
@@ -123,7 +123,7 @@ void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped() {
 }
 
 void PreferencesDialogTest::okStoresEverything() {
-    f->w->_meneditionitempref_Action();
+    f->commands->_meneditionitempref_Action();
     pref_interm* d = pref_interm::instance();
     d->chaine_interm()->setText(QString());
     d->timer_defaut()->setText(QStringLiteral("Sortir le gâteau"));
@@ -159,7 +159,7 @@ void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
 void PreferencesDialogTest::cancelAndDefaults() {
     f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
     V::pref_texte_timer = QStringLiteral("Pizza");
-    f->w->_meneditionitempref_Action();
+    f->commands->_meneditionitempref_Action();
     pref_interm* d = pref_interm::instance();
     f->press(d->PushButton3());
     QVERIFY(d->isVisible());
@@ -172,7 +172,7 @@ void PreferencesDialogTest::cancelAndDefaults() {
     QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
     QCOMPARE(f->w->bt_depart()->toolTip(), departTag);
     // The next opening shows the stored texts, and the third box as it was left.
-    f->w->_meneditionitempref_Action();
+    f->commands->_meneditionitempref_Action();
     QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
     QVERIFY(!d->CheckBox3()->isChecked());
     f->press(d->PushButton1());
@@ -238,7 +238,7 @@ void PreferencesDialogTest::helpTagsSwitchOffAndOnExactly() {
 // text: that is the user's own text, not a help tag.
 void PreferencesDialogTest::cutCellShowsItsTextWithHelpTagsOff() {
     pref_interm* d = pref_interm::instance();
-    f->w->_meneditionitempref_Action();
+    f->commands->_meneditionitempref_Action();
     d->CheckBox3()->setChecked(false);
     f->press(d->PushButton1());
     QVERIFY(!V::pref_tips);

@@ -21,6 +21,7 @@
 using namespace Fonctions_fenetres_divreses;
 namespace V = Variables_globales;
 Q_DECLARE_METATYPE(EscapeAnswer)
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 const QString prompt = QStringLiteral("Entrez un commentaire pour votre chronométrage.");
@@ -50,11 +51,18 @@ void press(const QList<int>& keys) {
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
 }
 
+// The comment prompt on screen.
+fenetre_answer* shownPrompt() {
+    return qobject_cast<fenetre_answer*>(QApplication::activeModalWidget());
+}
+
 // From the text area of the comment prompt, Tab twice reaches "Continuer" and Space presses it.
 void continueFromTheTextArea() {
-    QCOMPARE(QApplication::focusWidget(), fenetre_answer::instance()->EditField1());
+    fenetre_answer* prompt = shownPrompt();
+    QVERIFY(prompt);
+    QCOMPARE(QApplication::focusWidget(), prompt->EditField1());
     press({Qt::Key_Tab, Qt::Key_Tab});
-    QCOMPARE(QApplication::focusWidget(), fenetre_answer::instance()->PushButton2());
+    QCOMPARE(QApplication::focusWidget(), prompt->PushButton2());
     press({Qt::Key_Space});
 }
 
@@ -126,9 +134,9 @@ private slots:
     void promptGivesBackTheProposedText();
     void promptKeepsEditsWithoutTheBreaksMadeForTheEye_data();
     void promptKeepsEditsWithoutTheBreaksMadeForTheEye();
-    void promptShowsItsArgumentsAndKeepsItsInstance();
-    void questionSetsOk_data();
-    void questionSetsOk();
+    void promptShowsItsArgumentsAndIsMadeAnewEachTime();
+    void questionReturnsItsAnswer_data();
+    void questionReturnsItsAnswer();
     void defaultSelector_data();
     void defaultSelector();
     void returnPressesTheMarkedButton();
@@ -144,74 +152,69 @@ private slots:
 };
 
 void DialogsTest::promptConfirmedReturnsTheTextAndKeepsIt() {
+    V::Commentaire_encours = QStringLiteral("ancien");
     answer(2, QStringLiteral("Course du dimanche"), true);
-    const QString result = Type_answer(prompt, QString(), QStringLiteral("Annuler"),
-                                       QStringLiteral("Continuer"), QString(), 1, 0);
-    QCOMPARE(result, QStringLiteral("Course du dimanche"));
-    QVERIFY(fenetre_answer::instance()->OK);
-    QCOMPARE(V::Commentaire_encours, QStringLiteral("Course du dimanche"));
-    QVERIFY(!fenetre_answer::instance()->isVisible());
+    const std::optional<QString> result = Type_answer(
+        prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, std::optional<QString>(QStringLiteral("Course du dimanche")));
+    // The answer is the caller's to keep: the prompt writes nothing of its own.
+    QCOMPARE(V::Commentaire_encours, QStringLiteral("ancien"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // Made where it was asked, and gone with the answer.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<fenetre_answer*>(window));
 }
 
 void DialogsTest::promptConfirmedEmpty() {
-    V::Commentaire_encours = QStringLiteral("ancien");
     answer(2, QString(), true);
-    const QString result = Type_answer(prompt, QStringLiteral("ancien"), QStringLiteral("Annuler"),
-                                       QStringLiteral("Continuer"), QString(), 1, 0);
-    QCOMPARE(result, QString());
-    QVERIFY(fenetre_answer::instance()->OK);
-    QCOMPARE(V::Commentaire_encours, QString());
+    const std::optional<QString> result =
+        Type_answer(prompt, QStringLiteral("ancien"), QStringLiteral("Annuler"),
+                    QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, std::optional<QString>(QString())); // confirmed empty, not cancelled
 }
 
 void DialogsTest::promptCancelledReturnsNothingAndKeepsTheComment() {
-    V::Commentaire_encours = QStringLiteral("gardé");
     answer(1, QStringLiteral("tape puis annule"), true);
-    const QString result = Type_answer(prompt, QStringLiteral("gardé"), QStringLiteral("Annuler"),
-                                       QStringLiteral("Continuer"), QString(), 1, 0);
-    QCOMPARE(result, QString());
-    QVERIFY(!fenetre_answer::instance()->OK);
-    QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
-    // The text area keeps the last answer while hidden.
-    QCOMPARE(fenetre_answer::instance()->EditField1()->toPlainText(),
-             QStringLiteral("tape puis annule"));
+    const std::optional<QString> result =
+        Type_answer(prompt, QStringLiteral("gardé"), QStringLiteral("Annuler"),
+                    QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, std::nullopt);
 }
 
 void DialogsTest::escapeGivesTheAnswerSetForTheQuestion_data() {
     QTest::addColumn<EscapeAnswer>("onEscape");
     QTest::addColumn<bool>("closeBox");
-    QTest::addColumn<bool>("expectedOk");
-    QTest::addColumn<bool>("expectedUnanswered");
-    QTest::newRow("premier bouton, Échap") << EscapeAnswer::FirstButton << false << false << false;
-    QTest::newRow("premier bouton, fermeture") << EscapeAnswer::FirstButton << true << false << false;
-    QTest::newRow("second bouton, Échap") << EscapeAnswer::SecondButton << false << true << false;
-    QTest::newRow("second bouton, fermeture") << EscapeAnswer::SecondButton << true << true << false;
-    QTest::newRow("aucun, Échap") << EscapeAnswer::Neither << false << false << true;
-    QTest::newRow("aucun, fermeture") << EscapeAnswer::Neither << true << false << true;
+    QTest::addColumn<Answer>("expected");
+    QTest::newRow("premier bouton, Échap")
+        << EscapeAnswer::FirstButton << false << Answer::FirstButton;
+    QTest::newRow("premier bouton, fermeture")
+        << EscapeAnswer::FirstButton << true << Answer::FirstButton;
+    QTest::newRow("second bouton, Échap")
+        << EscapeAnswer::SecondButton << false << Answer::SecondButton;
+    QTest::newRow("second bouton, fermeture")
+        << EscapeAnswer::SecondButton << true << Answer::SecondButton;
+    QTest::newRow("aucun, Échap") << EscapeAnswer::Neither << false << Answer::Unanswered;
+    QTest::newRow("aucun, fermeture") << EscapeAnswer::Neither << true << Answer::Unanswered;
 }
 
 void DialogsTest::escapeGivesTheAnswerSetForTheQuestion() {
     QFETCH(EscapeAnswer, onEscape);
     QFETCH(bool, closeBox);
-    QFETCH(bool, expectedOk);
-    QFETCH(bool, expectedUnanswered);
-    fenetre_message* question = fenetre_message::instance();
-    // An answer left from an earlier question must never be read again.
-    question->OK = !expectedOk;
+    QFETCH(Answer, expected);
     whenModalShown([closeBox](QWidget* modal) {
         if (closeBox)
             modal->close();
         else
             pressKeyIn(modal, Qt::Key_Escape);
     });
-    type_message(QStringLiteral("Question"), QStringLiteral("Un"), QStringLiteral("Deux"),
-                 QString(), 3, 2, onEscape);
-    QCOMPARE(question->OK, expectedOk);
-    QCOMPARE(question->leftUnanswered(), expectedUnanswered);
-    QVERIFY(!question->isVisible());
+    QCOMPARE(type_message(QStringLiteral("Question"), QStringLiteral("Un"), QStringLiteral("Deux"),
+                          QString(), 3, 2, onEscape),
+             expected);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     // The comment prompt: Escape is "Annuler", whatever was typed.
-    fenetre_answer::instance()->OK = true;
     whenModalShown([closeBox](QWidget* modal) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tape"));
         if (closeBox)
             modal->close();
         else
@@ -219,16 +222,16 @@ void DialogsTest::escapeGivesTheAnswerSetForTheQuestion() {
     });
     QCOMPARE(Type_answer(prompt, QStringLiteral("x"), QStringLiteral("Annuler"),
                          QStringLiteral("Continuer"), QString(), 1, 0),
-             QString());
-    QVERIFY(!fenetre_answer::instance()->OK);
+             std::nullopt);
 }
 
 void DialogsTest::promptTakesTheKeyboard() {
-    // Opened after a question left the focus on one of its buttons.
-    fenetre_answer::instance()->PushButton1()->setFocus();
     QList<QWidget*> focusSeen;
-    whenModalShown([&focusSeen](QWidget* modal) {
+    QList<QWidget*> expected;
+    whenModalShown([&focusSeen, &expected](QWidget* modal) {
         auto* dialog = qobject_cast<fenetre_answer*>(modal);
+        expected = {dialog->EditField1(), dialog->PushButton1(), dialog->PushButton2(),
+                    dialog->EditField1()};
         focusSeen << dialog->focusWidget();
         // Typed text, spaces included, lands in the text area instead of pressing a button.
         QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Tour du lac"));
@@ -239,12 +242,10 @@ void DialogsTest::promptTakesTheKeyboard() {
         }
         dialog->PushButton2()->click();
     });
-    const QString typed = Type_answer(prompt, QString(), QStringLiteral("Annuler"),
-                                      QStringLiteral("Continuer"), QString(), 1, 0);
-    QCOMPARE(typed, QStringLiteral("Tour du lac"));
-    fenetre_answer* dialog = fenetre_answer::instance();
-    QCOMPARE(focusSeen, (QList<QWidget*>{dialog->EditField1(), dialog->PushButton1(),
-                                         dialog->PushButton2(), dialog->EditField1()}));
+    const std::optional<QString> typed = Type_answer(
+        prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(typed, std::optional<QString>(QStringLiteral("Tour du lac")));
+    QCOMPARE(focusSeen, expected);
 }
 
 void DialogsTest::promptGivesBackTheProposedText_data() {
@@ -277,18 +278,16 @@ void DialogsTest::promptGivesBackTheProposedText() {
     QFETCH(int, shownLines);
     QStringList shown;
     whenModalShown([&shown](QWidget* modal) {
-        QTRY_COMPARE(QApplication::focusWidget(), fenetre_answer::instance()->EditField1());
-        const QTextDocument* document = fenetre_answer::instance()->EditField1()->document();
+        QTRY_COMPARE(QApplication::focusWidget(), shownPrompt()->EditField1());
+        const QTextDocument* document = shownPrompt()->EditField1()->document();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
             shown << block.text();
         continueFromTheTextArea();
         QVERIFY(!modal->isVisible());
     });
-    const QString result = Type_answer(prompt, proposed, QStringLiteral("Annuler"),
-                                       QStringLiteral("Continuer"), QString(), 1, 0);
-    QCOMPARE(result, proposed);
-    QCOMPARE(V::Commentaire_encours, proposed);
-    QCOMPARE(fenetre_answer::instance()->answer(), proposed);
+    const std::optional<QString> result = Type_answer(
+        prompt, proposed, QStringLiteral("Annuler"), QStringLiteral("Continuer"), QString(), 1, 0);
+    QCOMPARE(result, std::optional<QString>(proposed));
 
     QCOMPARE(shown.size(), shownLines);
     QString characters = proposed;
@@ -374,7 +373,7 @@ void DialogsTest::promptKeepsEditsWithoutTheBreaksMadeForTheEye() {
     const QString proposed =
         longLineBetween(repeated(u'a', 4096), repeated(u'b', 4096), repeated(u'c', 100));
     whenModalShown([=](QWidget*) {
-        QPlainTextEdit* area = fenetre_answer::instance()->EditField1();
+        QPlainTextEdit* area = shownPrompt()->EditField1();
         QTRY_COMPARE(QApplication::focusWidget(), area);
         QCOMPARE(area->document()->blockCount(), 5);
         QTextCursor cursor(area->document());
@@ -388,19 +387,18 @@ void DialogsTest::promptKeepsEditsWithoutTheBreaksMadeForTheEye() {
         continueFromTheTextArea();
     });
     const QString result = Type_answer(prompt, proposed, QStringLiteral("Annuler"),
-                                       QStringLiteral("Continuer"), QString(), 1, 0);
+                                       QStringLiteral("Continuer"), QString(), 1, 0)
+                               .value_or(QStringLiteral("<annulé>"));
     // Compared in pieces: QCOMPARE on two 8,000-character texts prints nothing readable.
     QCOMPARE(result.size(), expected.size());
     QCOMPARE(result.count(u'\n'), expected.count(u'\n'));
     QVERIFY(result == expected);
-    QCOMPARE(V::Commentaire_encours.size(), expected.size());
-    QVERIFY(V::Commentaire_encours == expected);
 }
 
-void DialogsTest::promptShowsItsArgumentsAndKeepsItsInstance() {
-    fenetre_answer* first = fenetre_answer::instance();
-    whenModalShown([first](QWidget* modal) {
-        QCOMPARE(modal, first);
+void DialogsTest::promptShowsItsArgumentsAndIsMadeAnewEachTime() {
+    whenModalShown([](QWidget* modal) {
+        auto* first = qobject_cast<fenetre_answer*>(modal);
+        QVERIFY(first);
         QCOMPARE(first->StaticText1()->text(), prompt);
         QCOMPARE(first->EditField1()->toPlainText(), QStringLiteral("proposé"));
         QCOMPARE(first->PushButton1()->text(), QStringLiteral("Annuler"));
@@ -412,29 +410,33 @@ void DialogsTest::promptShowsItsArgumentsAndKeepsItsInstance() {
     });
     QCOMPARE(Type_answer(prompt, QStringLiteral("proposé"), QStringLiteral("Annuler"),
                          QStringLiteral("Continuer"), QString(), 1, 0),
-             QStringLiteral("proposé"));
-    QCOMPARE(fenetre_answer::instance(), first);
-    // The next call replaces the text area's content before showing the dialog.
-    answer(1);
-    Type_answer(prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"),
-                QString(), 1, 0);
-    QCOMPARE(first->EditField1()->toPlainText(), QString());
+             std::optional<QString>(QStringLiteral("proposé")));
+    // The next question starts from its own arguments, nothing of the last one's.
+    QString shown = QStringLiteral("<pas montré>");
+    whenModalShown([&shown](QWidget* modal) {
+        shown = qobject_cast<fenetre_answer*>(modal)->EditField1()->toPlainText();
+        qobject_cast<fenetre_answer*>(modal)->PushButton1()->click();
+    });
+    QCOMPARE(Type_answer(prompt, QString(), QStringLiteral("Annuler"), QStringLiteral("Continuer"),
+                         QString(), 1, 0),
+             std::nullopt);
+    QCOMPARE(shown, QString());
 }
 
-void DialogsTest::questionSetsOk_data() {
+void DialogsTest::questionReturnsItsAnswer_data() {
     QTest::addColumn<int>("button");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("first button") << 1 << false;
-    QTest::newRow("second button") << 2 << true;
+    QTest::addColumn<Answer>("expected");
+    QTest::newRow("first button") << 1 << Answer::FirstButton;
+    QTest::newRow("second button") << 2 << Answer::SecondButton;
 }
 
-void DialogsTest::questionSetsOk() {
+void DialogsTest::questionReturnsItsAnswer() {
     QFETCH(int, button);
-    QFETCH(bool, ok);
-    fenetre_message* dialog = fenetre_message::instance();
-    dialog->OK = !ok;
+    QFETCH(Answer, expected);
     whenModalShown([=](QWidget* modal) {
-        QCOMPARE(modal, dialog);
+        auto* dialog = qobject_cast<fenetre_message*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->icone_fenetre, 3);
         QCOMPARE(dialog->StaticText1()->text(),
                  QStringLiteral("Voulez-vous sauvegarder la liste en cours?"));
         QCOMPARE(dialog->PushButton1()->text(), QStringLiteral("Quitter"));
@@ -442,11 +444,11 @@ void DialogsTest::questionSetsOk() {
         QTest::mouseClick(button == 1 ? dialog->PushButton1() : dialog->PushButton2(),
                           Qt::LeftButton);
     });
-    type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
-                 QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3, 2);
-    QCOMPARE(dialog->OK, ok);
-    QCOMPARE(dialog->icone_fenetre, 3);
-    QVERIFY(!dialog->isVisible());
+    QCOMPARE(type_message(QStringLiteral("Voulez-vous sauvegarder la liste en cours?"),
+                          QStringLiteral("Quitter"), QStringLiteral("Sauvegarder"), QString(), 3,
+                          2),
+             expected);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void DialogsTest::defaultSelector_data() {
@@ -466,35 +468,29 @@ void DialogsTest::defaultSelector() {
     QFETCH(QList<int>, selectors);
     QFETCH(bool, first);
     QFETCH(bool, second);
-    for (int selector : selectors) {
-        whenModalShown(
-            [](QWidget* modal) { static_cast<TwoButtonDialog*>(modal)->PushButton1()->click(); });
-        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(),
-                     3, selector);
-    }
-    fenetre_message* dialog = fenetre_message::instance();
-    QCOMPARE(dialog->hasDefaultMark(dialog->PushButton1()), first);
-    QCOMPARE(dialog->hasDefaultMark(dialog->PushButton2()), second);
+    fenetre_message dialog;
+    for (int selector : selectors)
+        dialog.selectDefaultButton(selector);
+    QCOMPARE(dialog.hasDefaultMark(dialog.PushButton1()), first);
+    QCOMPARE(dialog.hasDefaultMark(dialog.PushButton2()), second);
 }
 
 void DialogsTest::returnPressesTheMarkedButton() {
-    // Selector 2 after selector 1: Return presses the button marked last.
-    fenetre_message* dialog = fenetre_message::instance();
     for (int selector : {1, 2}) {
         whenModalShown([](QWidget* modal) { pressKeyIn(modal, Qt::Key_Return); });
-        type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(),
-                     3, selector);
-        QCOMPARE(dialog->OK, selector == 2);
+        QCOMPARE(type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"),
+                              QString(), 3, selector),
+                 selector == 2 ? Answer::SecondButton : Answer::FirstButton);
     }
     // With no mark Return presses nothing; the dialog stays until a button is used.
-    whenModalShown([dialog](QWidget* modal) {
+    whenModalShown([](QWidget* modal) {
         pressKeyIn(modal, Qt::Key_Return);
-        QVERIFY(dialog->isVisible());
-        dialog->PushButton2()->click();
+        QVERIFY(modal->isVisible());
+        static_cast<TwoButtonDialog*>(modal)->PushButton2()->click();
     });
-    type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"), QString(), 3,
-                 0);
-    QVERIFY(dialog->OK);
+    QCOMPARE(type_message(QStringLiteral("?"), QStringLiteral("Un"), QStringLiteral("Deux"),
+                          QString(), 3, 0),
+             Answer::SecondButton);
 }
 
 void DialogsTest::iconNumbers_data() {
@@ -555,7 +551,8 @@ void DialogsTest::cautionSignIsSmoothAndItsDotRound() {
 }
 
 void DialogsTest::dialogLayouts() {
-    fenetre_answer* a = fenetre_answer::instance();
+    fenetre_answer prompt;
+    fenetre_answer* a = &prompt;
     QCOMPARE(a->size(), QSize(325, 177));
     QCOMPARE(a->EditField1()->geometry(), QRect(13, 59, 298, 77));
     QCOMPARE(a->StaticText1()->geometry(), QRect(68, 11, 238, 57));
@@ -565,14 +562,14 @@ void DialogsTest::dialogLayouts() {
     QVERIFY(a->EditField1()->tabChangesFocus());
     QCOMPARE(a->StaticText1()->textFormat(), Qt::PlainText);
 
-    fenetre_message* m = fenetre_message::instance();
+    fenetre_message question;
+    fenetre_message* m = &question;
     QCOMPARE(m->size(), QSize(346, 195));
     QCOMPARE(m->StaticText1()->geometry(), QRect(68, 11, 265, 114));
     QCOMPARE(m->PushButton1()->geometry(), QRect(76, 143, 125, 20));
     QCOMPARE(m->PushButton2()->geometry(), QRect(220, 143, 113, 20));
     QCOMPARE(m->Canvas1()->geometry(), QRect(13, 11, 45, 41));
     QCOMPARE(m->Canvas1()->focusPolicy(), Qt::NoFocus);
-    QVERIFY(!m->OK);
     QCOMPARE(m->icone_fenetre, 0);
 }
 

@@ -86,7 +86,7 @@ const Case cases[] = {
          c.recordTwoRows();
          const auto before = c.f.rows();
          leaveNextModal(how);
-         c.f.w->_menfichieritemquitter_Action();
+         c.f.commands->_menfichieritemquitter_Action();
          QCOMPARE(c.quits, 0);
          QCOMPARE(c.f.rows(), before);
          QVERIFY(!QFile::exists(c.documentPath()));
@@ -96,7 +96,7 @@ const Case cases[] = {
          c.recordTwoRows();
          answerQuestion(2);
          leaveNextModal(how);
-         c.f.w->_menfichieritemquitter_Action();
+         c.f.commands->_menfichieritemquitter_Action();
          QCOMPARE(c.quits, 0);
          QVERIFY(!QFile::exists(c.documentPath()));
      }},
@@ -105,7 +105,7 @@ const Case cases[] = {
          c.recordTwoRows();
          V::Commentaire_encours = QStringLiteral("gardé");
          leaveNextModal(how);
-         c.f.w->_FileSauver_Action();
+         c.f.commands->_FileSauver_Action();
          QVERIFY(!QFile::exists(c.documentPath()));
          QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
      }},
@@ -113,7 +113,7 @@ const Case cases[] = {
      [](Context& c, Leave how) {
          c.recordTwoRows();
          leaveNextModal(how);
-         c.f.w->_menfichierImprimer_Action();
+         c.f.commands->_menfichierImprimer_Action();
          QCOMPARE(c.printerAsked, 0);
      }},
     {"message : liste déjà vide",
@@ -153,7 +153,7 @@ const Case cases[] = {
      }},
     {"préférences",
      [](Context& c, Leave how) {
-         c.f.w->_meneditionitempref_Action();
+         c.f.commands->_meneditionitempref_Action();
          pref_interm* dialog = pref_interm::instance();
          QVERIFY(dialog->isVisible());
          dialog->timer_defaut()->setText(QStringLiteral("pas confirmé"));
@@ -179,7 +179,7 @@ const Case cases[] = {
     {"à propos",
      [](Context& c, Leave how) {
          c.recordTwoRows();
-         c.f.w->_AppleAproposdeVekDuvida_Action();
+         c.f.commands->_AppleAproposdeVekDuvida_Action();
          Bienvenue* about = Bienvenue::instance();
          QVERIFY(about->isVisible());
          leave(about, how);
@@ -236,9 +236,6 @@ private slots:
             return false;
         });
         PlatformServices::setQuitHandler([&quits] { ++quits; });
-        // An earlier question answered with its first button left the focus there.
-        if (how == Leave::HeldSpace)
-            fenetre_message::instance()->PushButton1()->setFocus();
         cases[index].run(c, how);
         QVERIFY(!ModalAnswers::instance().pending());
         QVERIFY(!QApplication::activeModalWidget());

@@ -77,7 +77,7 @@ private slots:
     void whatAnExportReplaces();
 
 private:
-    void triggerExport() { f->w->menu()->item(QStringLiteral("FileExporterCSV"))->trigger(); }
+    void triggerExport() { f->w->menu()->FileExporterCSV()->trigger(); }
     std::unique_ptr<RunFixture> f;
     std::unique_ptr<QTemporaryDir> dir;
     QStringList suggested;
@@ -284,7 +284,7 @@ void CsvExportTest::cellsASpreadsheetWouldRunAreText() {
     QApplication::setActiveWindow(f->w);
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QGuiApplication::clipboard()->clear();
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    f->w->menu()->EditCopy()->trigger();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     QStringList textFields{"Tour", "0:00:01:00", "+  0:00:01:00"};
@@ -304,7 +304,7 @@ void CsvExportTest::menuItemFollowsSaving() {
         names << action->objectName();
     QCOMPARE(names, (QStringList{"menfichierMenuouvrir", "FileSauver", "FileExporterCSV",
                                  "menfichierImprimer", "UntitledMenu4", "menfichieritemquitter"}));
-    QAction* item = f->w->menu()->item(QStringLiteral("FileExporterCSV"));
+    QAction* item = f->w->menu()->FileExporterCSV();
     QCOMPARE(item->text(), QStringLiteral("Exporter en CSV..."));
     QVERIFY(item->shortcut().isEmpty());
     QVERIFY(item->isEnabled());
@@ -325,7 +325,7 @@ void CsvExportTest::suggestedNameIsTheSaveCommandsWithCsv() {
 void CsvExportTest::dialogIsTheExports() {
     f->w->ListBox1()->rows()->replaceAllRows(awkwardRows);
     continuePrompt();
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     triggerExport();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests[0].title, QStringLiteral("Sauver la liste"));
@@ -358,12 +358,12 @@ void CsvExportTest::suggestedNameFollowsTheDocument() {
     const QString documentPath = folder.filePath(document);
     savePath = documentPath;
     continuePrompt();
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QVERIFY(QFile::exists(documentPath));
     if (opened) {
         V::currentDocumentPath.clear();
         DocumentDialogs::setOpenProvider([documentPath] { return documentPath; });
-        f->w->_menfichierMenuouvrir_Action();
+        f->commands->_menfichierMenuouvrir_Action();
         DocumentDialogs::setOpenProvider({});
     }
     savePath.clear(); // the export is cancelled
@@ -375,7 +375,7 @@ void CsvExportTest::suggestedNameFollowsTheDocument() {
     QStringList messages;
     continuePrompt();
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(messages.size(), 1);
     savePath.clear();
     triggerExport();

@@ -151,7 +151,7 @@ void DocumentCommandsTest::savesTheListAsADocument() {
     const QList<QStringList> rows = f->rows();
     const QDateTime moment = f->sources->wallClock();
     answerPrompt(QStringLiteral("Course du dimanche"));
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QByteArray expected = RovuzuDocument::headerLine(WallClock::shortDateText(moment),
                                                      WallClock::shortTimeText(moment))
                               .toUtf8() +
@@ -171,7 +171,7 @@ void DocumentCommandsTest::savesTheListAsADocument() {
         QCOMPARE(prompt->EditField1()->toPlainText(), QStringLiteral("Course du dimanche"));
         prompt->PushButton1()->click();
     });
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(V::no_sauvetage, 2);
 }
 
@@ -179,14 +179,14 @@ void DocumentCommandsTest::suggestedNamesFollowTheSavesThatReturnedALocation() {
     fillList(1);
     for (int i = 0; i < 2; ++i) {
         answerPrompt(QStringLiteral("c"));
-        f->w->_FileSauver_Action();
+        f->commands->_FileSauver_Action();
     }
     savePath.clear(); // the user cancels the save dialog
     answerPrompt(QStringLiteral("annulé ensuite"));
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     savePath = dir->filePath(QStringLiteral("x"));
     answerPrompt(QStringLiteral("c"));
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(suggested, (QStringList{"Document VekDuvida", "Document VekDuvida 2",
                                      "Document VekDuvida 3", "Document VekDuvida 3"}));
     QCOMPARE(DocumentCommands::suggestedDocumentName(12), QStringLiteral("Document VekDuvida 12"));
@@ -195,7 +195,7 @@ void DocumentCommandsTest::suggestedNamesFollowTheSavesThatReturnedALocation() {
 void DocumentCommandsTest::nothingToSave() {
     QStringList messages;
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(messages, QStringList{QStringLiteral("Il n'y a rien à sauvegarder!")});
     QVERIFY(suggested.isEmpty());
     QCOMPARE(V::no_sauvetage, 1);
@@ -209,7 +209,7 @@ void DocumentCommandsTest::rowsAddedWhileTheDialogsAreOpenAreNotWritten() {
         return savePath;
     });
     answerPrompt(QString());
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     const RovuzuDocument::Contents back = RovuzuDocument::read(contentsOf(savePath));
     QCOMPARE(int(back.rows.size()), rows);
 }
@@ -228,7 +228,7 @@ void DocumentCommandsTest::failedSaveLeavesTheOldDocumentWhole() {
     QStringList messages;
     answerPrompt(QStringLiteral("trop long pour le disque"));
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(messages.size(), 1);
@@ -248,7 +248,7 @@ void DocumentCommandsTest::saveIntoAMissingFolderSaysWhy() {
     QStringList messages;
     answerPrompt(QStringLiteral("c"));
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(QStringLiteral("« liste »")));
     QVERIFY(!QFile::exists(savePath));
@@ -295,7 +295,7 @@ void DocumentCommandsTest::whatASaveReplaces() {
     QStringList messages;
     answerPrompt(QStringLiteral("à travers"));
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     ModalAnswers::instance().clear(); // no message after a save that worked
     QMap<QString, QString> after = FileNodes::snapshot(dir->path(), outside);
     if (!reason.isEmpty()) {
@@ -366,7 +366,7 @@ void DocumentCommandsTest::failedSavesSayWhy() {
     QStringList messages;
     answerPrompt(QStringLiteral("c"));
     collectMessage(&messages);
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QCOMPARE(messages,
              QStringList{QStringLiteral("Le document « %1 » n'a pas pu être enregistré : %2.")
                              .arg(QFileInfo(savePath).fileName(), reason)});
@@ -380,28 +380,28 @@ void DocumentCommandsTest::opensADocument() {
     fillList(1);
     const int run = Window1::instance()->run().editableState().no_de_chrono;
     DocumentDialogs::setOpenProvider([path] { return path; });
-    f->w->_menfichierMenuouvrir_Action();
+    f->commands->_menfichierMenuouvrir_Action();
     QCOMPARE(f->rows(), (QList<QStringList>{{"Tour 1", "0:01:00:00", ""},
                                             {"Tour 2", "0:02:00:00", "+  0:01:00:00"}}));
     QCOMPARE(V::Commentaire_encours, QStringLiteral("abc\r"));
     QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, run);
     // Cancelling the dialog changes nothing.
     DocumentDialogs::setOpenProvider([] { return QString(); });
-    f->w->_menfichierMenuouvrir_Action();
+    f->commands->_menfichierMenuouvrir_Action();
     QCOMPARE(f->rows().size(), 2);
 }
 
 void DocumentCommandsTest::savedOpenedAndSavedAgainIsTheSame() {
     fillList(2);
     answerPrompt(QStringLiteral("Course du dimanche\nen deux lignes"));
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     const QByteArray first = contentsOf(savePath);
     // Opened, then saved again with the comment the prompt proposes, as it stands.
     DocumentDialogs::setOpenProvider([this] { return savePath; });
-    f->w->_menfichierMenuouvrir_Action();
+    f->commands->_menfichierMenuouvrir_Action();
     savePath = dir->filePath(QStringLiteral("encore"));
     whenModalShown([](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); });
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     const QByteArray second = contentsOf(savePath);
     const auto afterHeader = [](const QByteArray& bytes) { return bytes.mid(bytes.indexOf('\n')); };
     QCOMPARE(afterHeader(second), afterHeader(first));
@@ -424,7 +424,7 @@ void DocumentCommandsTest::aLongCommentLineComesBackWhole() {
     const QString opened = dir->filePath(QStringLiteral("ouverte"));
     writeFile(opened, document);
     DocumentDialogs::setOpenProvider([opened] { return opened; });
-    f->w->_menfichierMenuouvrir_Action();
+    f->commands->_menfichierMenuouvrir_Action();
     QCOMPARE(f->rows().size(), 2);
 
     // "Continuer" from the keyboard, the text left as it is shown.
@@ -438,7 +438,7 @@ void DocumentCommandsTest::aLongCommentLineComesBackWhole() {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY(!prompt->isVisible());
     });
-    f->w->_FileSauver_Action();
+    f->commands->_FileSauver_Action();
     QVERIFY(!ModalAnswers::instance().pending());
     // The long line was shown in two parts, and is saved in one.
     QCOMPARE(shownLines, 4);
@@ -473,7 +473,7 @@ void DocumentCommandsTest::unreadableDocumentLeavesTheListAlone() {
     DocumentDialogs::setOpenProvider([path] { return path; });
     QStringList messages;
     collectMessage(&messages);
-    f->w->_menfichierMenuouvrir_Action();
+    f->commands->_menfichierMenuouvrir_Action();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].startsWith(QStringLiteral("Le document « %1 » n'a pas pu être ouvert : ")
                                         .arg(QFileInfo(name).fileName())),
@@ -523,7 +523,7 @@ void DocumentCommandsTest::quitting() {
             });
         }
     }
-    f->w->_menfichieritemquitter_Action();
+    f->commands->_menfichieritemquitter_Action();
     QTEST(quits == 1, "quits");
     QTEST(QFile::exists(dir->filePath(QStringLiteral("liste"))), "written");
     QCOMPARE(f->rows().isEmpty(), !rows);
@@ -577,7 +577,7 @@ void DocumentCommandsTest::clearingTheList() {
     f->press(f->w->bt_depart());
     QVERIFY(!f->w->efface_liste()->isEnabled());
     answerQuestion(1);
-    f->w->menu()->item(QStringLiteral("EditClear"))->trigger();
+    f->w->menu()->EditClear()->trigger();
     QVERIFY(f->rows().isEmpty());
     f->after(1);
     f->press(f->w->intermediaire());
@@ -588,12 +588,12 @@ void DocumentCommandsTest::clearingTheList() {
 void DocumentCommandsTest::removingOneRow() {
     QStringList messages;
     collectMessage(&messages);
-    f->w->menu()->item(QStringLiteral("meneditionitemeffacerlaligne"))->trigger();
+    f->w->menu()->meneditionitemeffacerlaligne()->trigger();
     QCOMPARE(messages, QStringList{QStringLiteral("Aucune ligne sélectionnée!")});
     fillList(1);
     const QList<QStringList> before = f->rows();
     f->w->ListBox1()->setSelectedRow(1);
-    f->w->menu()->item(QStringLiteral("meneditionitemeffacerlaligne"))->trigger();
+    f->w->menu()->meneditionitemeffacerlaligne()->trigger();
     QList<QStringList> expected = before;
     expected.removeAt(1);
     QCOMPARE(f->rows(), expected);
@@ -643,18 +643,23 @@ void DocumentCommandsTest::menus() {
         {"meneditionitempref", "Préférences...", "", true},
         {"AppleAproposdeVekDuvida", "A propos de Vek Rovuzu", "", true},
     };
-    for (const Item& item : items) {
-        QAction* action = menu->item(QString::fromLatin1(item.name));
+    // In the menus' order; each accessor gives the item of that name.
+    const QList<QAction*> accessors{
+        menu->menfichierMenuouvrir(), menu->FileSauver(),   menu->FileExporterCSV(),
+        menu->menfichierImprimer(),   menu->menfichieritemquitter(), menu->EditUndo(),
+        menu->EditCut(),              menu->EditCopy(),     menu->EditPaste(),
+        menu->EditClear(),            menu->meneditionitemeffacerlaligne(),
+        menu->meneditionitempref(),   menu->AppleAproposdeVekDuvida()};
+    QCOMPARE(accessors.size(), qsizetype(std::size(items)));
+    for (size_t i = 0; i < std::size(items); ++i) {
+        const Item& item = items[i];
+        QAction* action = accessors[qsizetype(i)];
         QVERIFY2(action, item.name);
+        QCOMPARE(action->objectName(), QString::fromLatin1(item.name));
         QCOMPARE(action->text(), QString::fromUtf8(item.caption));
         QCOMPARE(action->shortcut().toString(), QString::fromLatin1(item.shortcut));
         QCOMPARE(action->isEnabled(), item.enabled);
     }
-    // Opening a menu enables the commands again, never "Annuler".
-    menu->item(QStringLiteral("FileSauver"))->setEnabled(false);
-    emit menu->fichier()->aboutToShow();
-    QVERIFY(menu->item(QStringLiteral("FileSauver"))->isEnabled());
-    QVERIFY(!menu->item(QStringLiteral("EditUndo"))->isEnabled());
     QCOMPARE(menu->fichier()->actions().size(), 6);
     QCOMPARE(menu->edition()->actions().size(), 10);
 }
@@ -691,14 +696,14 @@ void DocumentCommandsTest::cutCopyPasteInTheCommentField() {
     QApplication::setActiveWindow(f->w);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     field->setSelection(0, 4);
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    f->w->menu()->EditCopy()->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("tour"));
     field->setSelection(4, 7);
-    f->w->menu()->item(QStringLiteral("EditCut"))->trigger();
+    f->w->menu()->EditCut()->trigger();
     QCOMPARE(field->text(), QStringLiteral("tour"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" rapide"));
     field->setCursorPosition(0);
-    f->w->menu()->item(QStringLiteral("EditPaste"))->trigger();
+    f->w->menu()->EditPaste()->trigger();
     QCOMPARE(field->text(), QStringLiteral(" rapidetour"));
 }
 

@@ -470,7 +470,7 @@ void PrintingTest::printsToPdfThroughTheCommand() {
         prompt->EditField1()->setPlainText(QStringLiteral("Imprimé"));
         prompt->PushButton2()->click();
     });
-    f.w->_menfichierImprimer_Action();
+    f.commands->_menfichierImprimer_Action();
     DocumentDialogs::setPrintProvider({});
     QCOMPARE(V::Commentaire_encours, QStringLiteral("Imprimé"));
 
@@ -500,7 +500,7 @@ void PrintingTest::cancellingPrintsNothing() {
     V::Commentaire_encours = QStringLiteral("avant");
     whenModalShown(
         [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton1()->click(); });
-    f.w->_menfichierImprimer_Action();
+    f.commands->_menfichierImprimer_Action();
     QCOMPARE(printers, 0);
     QCOMPARE(V::Commentaire_encours, QStringLiteral("avant"));
     whenModalShown([](QWidget* modal) {
@@ -508,7 +508,7 @@ void PrintingTest::cancellingPrintsNothing() {
         prompt->EditField1()->setPlainText(QStringLiteral("gardé"));
         prompt->PushButton2()->click();
     });
-    f.w->_menfichierImprimer_Action();
+    f.commands->_menfichierImprimer_Action();
     QCOMPARE(printers, 1);
     QCOMPARE(V::Commentaire_encours, QStringLiteral("gardé"));
     DocumentDialogs::setPrintProvider({});

@@ -56,7 +56,7 @@ void ListCopyTest::copiesRows() {
     QApplication::setActiveWindow(f->w);
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QGuiApplication::clipboard()->clear();
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    f->w->menu()->EditCopy()->trigger();
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -109,7 +109,7 @@ void ListCopyTest::copyInTheCommentFieldCopiesItsText() {
     QApplication::setActiveWindow(f->w);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     field->setSelection(5, 6);
-    f->w->menu()->item(QStringLiteral("EditCopy"))->trigger();
+    f->w->menu()->EditCopy()->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("rapide"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
 }

@@ -102,10 +102,10 @@ private slots:
         DocumentDialogs::setSaveProvider(
             [path](const DocumentDialogs::SaveRequest&) { return path; });
         confirmPrompt();
-        f->w->_FileSauver_Action();
+        f->commands->_FileSauver_Action();
         rows->removeAllRows();
         DocumentDialogs::setOpenProvider([path] { return path; });
-        f->w->_menfichierMenuouvrir_Action();
+        f->commands->_menfichierMenuouvrir_Action();
         QCOMPARE(rows->count(), 100000);
         QCOMPARE(rows->rowAt(99999), many.back());
         QCOMPARE(Variables_globales::Commentaire_encours, QStringLiteral("longue liste\r"));
@@ -117,7 +117,7 @@ private slots:
             return true;
         });
         confirmPrompt();
-        f->w->_menfichierImprimer_Action();
+        f->commands->_menfichierImprimer_Action();
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.size() > 1000000);
@@ -150,7 +150,7 @@ private slots:
             rows->replaceAllRows(std::move(*recovered));
         } else {
             DocumentDialogs::setOpenProvider([path] { return path; });
-            f->w->_menfichierMenuouvrir_Action();
+            f->commands->_menfichierMenuouvrir_Action();
         }
         f->w->grab(); // draws every visible cell
         qInfo("64 MiB cell read and drawn in %lld ms", clock.elapsed());
@@ -174,14 +174,14 @@ private slots:
         file.write("h\n-\n" + QByteArray(length, 'x') + "\n-\nTour\t0:00:01:00\t\n");
         file.close();
         DocumentDialogs::setOpenProvider([path] { return path; });
-        f->w->_menfichierMenuouvrir_Action();
+        f->commands->_menfichierMenuouvrir_Action();
         const QString saved = dir.filePath(QStringLiteral("sauvée"));
         DocumentDialogs::setSaveProvider(
             [saved](const DocumentDialogs::SaveRequest&) { return saved; });
         whenModalShown(
             [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); },
             60000);
-        f->w->_FileSauver_Action();
+        f->commands->_FileSauver_Action();
         QFile back(saved);
         QVERIFY(back.open(QIODevice::ReadOnly));
         const QByteArray bytes = back.readAll();
@@ -198,7 +198,7 @@ private slots:
         whenModalShown(
             [](QWidget* modal) { qobject_cast<fenetre_answer*>(modal)->PushButton2()->click(); },
             60000);
-        f->w->_menfichierImprimer_Action();
+        f->commands->_menfichierImprimer_Action();
         QCOMPARE(Variables_globales::Commentaire_encours.size(), length + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
     }

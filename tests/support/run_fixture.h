@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/menu_commands.h"
 #include "app/startup_defaults.h"
 #include "core/Variables_globales.h"
 #include "desktop/platform_services.h"
@@ -27,6 +28,7 @@ public:
         PlatformServices::setModifierSource([this] { return modifiers; });
         StartupDefaults::applyBuiltInStart();
         w = Window1::instance();
+        commands = MenuCommands::wire(w);
         w->show();
     }
     ~RunFixture() {
@@ -64,6 +66,7 @@ public:
 
     std::optional<FakeSources> sources;
     Window1* w = nullptr;
+    MenuCommands* commands = nullptr; // the menu's commands that reach above the window
     int beeps = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
