@@ -259,28 +259,19 @@ bool appli::Open() {
     if (const QByteArray* bytes = std::get_if<QByteArray>(&readResult)) {
         PreferencesFile::Preferences stored = PreferencesFile::read(*bytes);
         PreferencesFile::replaceOutOfRangeValues(stored);
-        V::coord_win1_left = stored.left;
-        V::coord_win1_top = stored.top;
-        V::coord_win1_hauteur = stored.height;
-        V::coord_win1_largeur = stored.width;
         // The screen the window was on, else the main one; a screen smaller than the one it
         // was saved on gets the window inside its free area, every control within reach.
-        const QPoint storedPlace(V::coord_win1_left, V::coord_win1_top);
+        const QPoint storedPlace(stored.left, stored.top);
         m_storedPlace = storedPlace;
         const QScreen* screen = QGuiApplication::screenAt(storedPlace);
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect placed = PreferencesFile::placeInside(
-                storedPlace, QSize(V::coord_win1_largeur, V::coord_win1_hauteur),
-                screen->availableGeometry(), QMargins(0, window->menuBarHeight(), 0, 0));
-            V::coord_win1_left = placed.left();
-            V::coord_win1_top = placed.top();
-            V::coord_win1_hauteur = placed.height();
-            V::coord_win1_largeur = placed.width();
-        }
-        window->placeWindow(V::coord_win1_left, V::coord_win1_top, V::coord_win1_hauteur,
-                            V::coord_win1_largeur);
+        QRect placed(storedPlace, QSize(stored.width, stored.height));
+        if (screen)
+            placed = PreferencesFile::placeInside(storedPlace, placed.size(),
+                                                  screen->availableGeometry(),
+                                                  QMargins(0, window->menuBarHeight(), 0, 0));
+        window->placeWindow(placed.left(), placed.top(), placed.height(), placed.width());
         if (screen && windowPositionIsKnown())
             window->fitFrameInsideOnceKnown(screen->availableGeometry());
         pref_interm::instance();
@@ -342,16 +333,11 @@ void appli::setWindowPositionKnownForTesting(std::optional<bool> known) {
 void appli::writePreferences(ReportTo reportTo) {
     Window1* window = Window1::instance();
     const QRect place = window->windowPlace();
-    V::coord_win1_top = windowPositionIsKnown() ? place.top() : m_storedPlace.y();
-    V::coord_win1_left = windowPositionIsKnown() ? place.left() : m_storedPlace.x();
-    V::coord_win1_hauteur = place.height();
-    V::coord_win1_largeur = place.width();
-
     PreferencesFile::Preferences p;
-    p.left = V::coord_win1_left;
-    p.top = V::coord_win1_top;
-    p.height = V::coord_win1_hauteur;
-    p.width = V::coord_win1_largeur;
+    p.left = windowPositionIsKnown() ? place.left() : m_storedPlace.x();
+    p.top = windowPositionIsKnown() ? place.top() : m_storedPlace.y();
+    p.height = place.height();
+    p.width = place.width();
     p.askForAlertMessage = V::demande_message_ou_pas;
     p.showDifferences = V::voir_ecarts;
     p.showHelpTags = V::pref_tips;

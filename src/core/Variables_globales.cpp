@@ -9,10 +9,6 @@ QString Commentaire_encours;
 QString currentDocumentPath;
 bool voir_ecarts = false;
 bool pref_tips = false;
-qint32 coord_win1_top = 0;
-qint32 coord_win1_left = 0;
-qint32 coord_win1_hauteur = 0;
-qint32 coord_win1_largeur = 0;
 
 void clearAll() {
     demande_message_ou_pas = false;
@@ -22,10 +18,6 @@ void clearAll() {
     currentDocumentPath.clear();
     voir_ecarts = false;
     pref_tips = false;
-    coord_win1_top = 0;
-    coord_win1_left = 0;
-    coord_win1_hauteur = 0;
-    coord_win1_largeur = 0;
 }
 
 } // namespace Variables_globales

@@ -14,10 +14,6 @@ extern QString Commentaire_encours; // comment of the current list
 extern QString currentDocumentPath; // the document last saved or opened, empty before any
 extern bool voir_ecarts;            // show the difference column
 extern bool pref_tips;              // show the main window's help tags
-extern qint32 coord_win1_top;       // main window geometry, kept between runs
-extern qint32 coord_win1_left;
-extern qint32 coord_win1_hauteur;
-extern qint32 coord_win1_largeur;
 
 // Zero, false or empty for every variable: the state of a process that has just started.
 void clearAll();

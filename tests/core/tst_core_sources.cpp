@@ -119,12 +119,12 @@ private slots:
         V::voir_ecarts = true;
         V::pref_texte_timer = QStringLiteral("x");
         V::Commentaire_encours = QStringLiteral("y");
-        V::coord_win1_largeur = 600;
+        V::no_sauvetage = 4;
         V::clearAll();
         QCOMPARE(V::voir_ecarts, false);
         QVERIFY(V::pref_texte_timer.isEmpty());
         QVERIFY(V::Commentaire_encours.isEmpty());
-        QCOMPARE(V::coord_win1_largeur, 0);
+        QCOMPARE(V::no_sauvetage, 0);
         static_assert(std::is_same_v<decltype(V::pref_texte_timer), QString>);
     }
 };
