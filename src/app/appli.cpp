@@ -178,8 +178,9 @@ void appli::tellOfTheRecoveryOnceShown() {
             QMessageBox box(QMessageBox::Information,
                             QStringLiteral("Vek Rovuzu — liste récupérée"),
                             QStringLiteral("Le programme ne s'était pas terminé normalement : la "
-                                           "liste des temps (%1 lignes) a été récupérée.")
-                                .arg(rows),
+                                           "liste des temps (%1) a été récupérée.")
+                                .arg(rows == 1 ? QStringLiteral("1 ligne")
+                                               : QStringLiteral("%1 lignes").arg(rows)),
                             QMessageBox::Ok, Window1::instance());
             box.exec();
         },

@@ -69,6 +69,9 @@ QString quotedName(const QString& name) {
     return name.left(cut) + QChar(0x2026);
 }
 
+// How long a second start waits for the first one to answer before saying it does not.
+constexpr int answerWaitMs = 10000;
+
 // The desktop's tokens for this start, as the freedesktop application interface names them;
 // values the running program would refuse are left out.
 QVariantMap platformDataOfThisStart() {
@@ -100,13 +103,18 @@ ApplicationInterface::Registration ApplicationInterface::registerOnSessionBus(QD
 }
 
 bool ApplicationInterface::activateRunningInstance(bool preferences) {
-    QDBusInterface running(QString::fromLatin1(applicationId), QString::fromLatin1(objectPath),
-                           QStringLiteral("org.freedesktop.Application"),
-                           QDBusConnection::sessionBus());
+    // One call, without asking the first program to describe itself first: a program that
+    // holds the name but does not answer (stopped, hung) costs one wait, not two.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(applicationId), QString::fromLatin1(objectPath),
+        QStringLiteral("org.freedesktop.Application"),
+        preferences ? QStringLiteral("ActivateAction") : QStringLiteral("Activate"));
+    if (preferences)
+        call << QStringLiteral("preferences") << QVariantList() << platformDataOfThisStart();
+    else
+        call << platformDataOfThisStart();
     const QDBusMessage reply =
-        preferences ? running.call(QStringLiteral("ActivateAction"), QStringLiteral("preferences"),
-                                   QVariantList(), platformDataOfThisStart())
-                    : running.call(QStringLiteral("Activate"), platformDataOfThisStart());
+        QDBusConnection::sessionBus().call(call, QDBus::Block, answerWaitMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

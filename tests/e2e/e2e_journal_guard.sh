@@ -147,4 +147,24 @@ journal_holds 1 5 "too large"
 kill -TERM "$pid"; ends_within "$pid" 10 || fail "too large: did not end after SIGTERM"
 echo "too large: kept aside, unread, and said"
 
+# The first program holds this bus's name but does not answer (stopped): a second start says
+# so, in its own words, within the wait it allows, and touches nothing.
+fresh_state
+start_program "not answering"
+press_return # Départ
+journal_holds 1 5 "not answering"
+kill -STOP "$pid"
+before=$(fingerprint)
+"$program" 2>"$work/second-stderr" & second=$!
+box=$(wait_visible '^Vek Rovuzu — déjà ouvert$' 30) || fail "not answering: nothing said"
+grep -q "déjà ouvert dans cette session, mais il ne répond pas" "$work/second-stderr" ||
+    fail "not answering: not said as such: $(cat "$work/second-stderr")"
+xdotool windowfocus --sync "$box" key Return
+status=0; ends_within "$second" 10 || status=$?
+[ "$status" -eq 1 ] || fail "not answering: the second start ended with status $status"
+[ "$(fingerprint)" = "$before" ] || fail "not answering: the journal was touched"
+kill -CONT "$pid"
+kill -TERM "$pid"; ends_within "$pid" 10 || fail "not answering: did not end after SIGTERM"
+echo "not answering: said in its own words, nothing touched"
+
 echo "e2e journal guard: all checks passed"
