@@ -12,10 +12,14 @@ constexpr qint64 largestDocumentBytes = 512LL * 1024 * 1024;
 
 // Writes through a temporary file in the same folder that replaces the document only once it
 // is complete and synced, so a failed save leaves the previous document whole; a replaced
-// document keeps its permissions. Symbolic links are followed: a link to a regular file keeps
-// leading to it, a dangling link leads to the file it names, which is made. Only a regular file
-// is ever replaced: a folder, FIFO, device or socket (directly or through links) is refused
-// and left as it was. Returns the reason of a failure, in French, or "".
+// document keeps its permissions. The temporary file is the user's alone (0600) until it is
+// complete; one left by a save cut short (kill -9) is removed by the next save in that folder.
+// Symbolic links are followed as the system's protected_symlinks rule would: in a sticky
+// folder that everyone may write, only a link of the user's own or of the folder's owner. A
+// link to a regular file keeps leading to it, a dangling link leads to the file it names,
+// which is made. Only a regular file is ever replaced: a folder, FIFO, device or socket
+// (directly or through links) is refused and left as it was. Returns the reason of a failure,
+// in French, or "".
 QString writeWhole(const QString& path, const QByteArray& bytes);
 
 // Writes like writeWhole, through a symbolic link that leads to a regular file, as an editor
