@@ -9,8 +9,7 @@
 
 #include <QAbstractItemDelegate>
 
-void Methodes::Effacer_la_liste() {
-    Window1* window = Window1::instance();
+void Methodes::Effacer_la_liste(Window1* window) {
     RowListModel* rows = window->ListBox1()->rows();
     if (rows->count() == 0) {
         showModalMessage(window, QStringLiteral("La liste est déjà vide!"));
@@ -27,11 +26,11 @@ void Methodes::Effacer_la_liste() {
 }
 
 void Window1::efface_liste_Action() {
-    Methodes::Effacer_la_liste();
+    Methodes::Effacer_la_liste(this);
 }
 
 void Window1::_EditClear_Action() {
-    Methodes::Effacer_la_liste();
+    Methodes::Effacer_la_liste(this);
 }
 
 void Window1::_meneditionitemeffacerlaligne_Action() {

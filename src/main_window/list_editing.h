@@ -1,8 +1,10 @@
 #pragma once
 
+class Window1;
+
 namespace Methodes {
 
-// Clears the whole list after a confirmation; the next run is numbered 1.
-void Effacer_la_liste();
+// Clears the window's whole list after a confirmation; the next run is numbered 1.
+void Effacer_la_liste(Window1* window);
 
 } // namespace Methodes
