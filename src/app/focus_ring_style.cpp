@@ -1,7 +1,7 @@
 #include "app/focus_ring_style.h"
 
 #include "main_window/colour_contrast.h"
-#include "main_window/drawn_text_watch.h"
+#include "main_window/drawn_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,7 +48,14 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
 void FocusRingStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
                                   const QPalette& palette, bool enabled, const QString& text,
                                   QPalette::ColorRole textRole) const {
-    DrawnTextWatch::report(this, painter, rect, flags, palette, enabled, text, textRole);
+    // A text drawn with a transform, an opacity or a composition of the painter's own could not
+    // be drawn again from what is told.
+    if (auto* listener = dynamic_cast<DrawnTextListener*>(painter->device()))
+        if (painter->worldTransform().isIdentity() && painter->opacity() == 1.0 &&
+            painter->compositionMode() == QPainter::CompositionMode_SourceOver)
+            listener->itemTextDrawn({this, rect, flags, palette, enabled, text, textRole,
+                                     painter->font(), painter->renderHints(),
+                                     painter->layoutDirection(), painter->brushOrigin()});
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 

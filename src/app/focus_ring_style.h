@@ -24,7 +24,8 @@ public:
                      const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
-    // Also tells an open DrawnTextWatch where the text goes.
+    // Also tells the widget painted on where the text goes, when it listens for that (a
+    // DrawnTextListener: the group whose caption is drawn again alone at each lap).
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                       bool enabled, const QString& text,
                       QPalette::ColorRole textRole = QPalette::NoRole) const override;

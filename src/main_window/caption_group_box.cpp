@@ -4,6 +4,66 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QStringView>
+#include <algorithm>
+
+namespace {
+// How far left of where a changed run of text starts its ink may reach: a glyph's negative
+// bearing, its antialiased edge, and the rounding of advances measured pair by pair.
+constexpr int inkLeftOfAdvance = 3;
+// A line edit's frame is rounded with a 2-pixel radius and antialiased a pixel further: so
+// near its corners, what lies under the control shows through.
+constexpr int roundedCornerReach = 3;
+
+// A caption without its number: its last digits (ASCII ones).
+QStringView withoutNumber(QStringView caption) {
+    qsizetype words = caption.size();
+    while (words > 0 && caption[words - 1].isDigit() && caption[words - 1].unicode() < 128)
+        --words;
+    return caption.first(words);
+}
+
+// What a control with rounded corners hides of what lies under it: all of it but its corners.
+QRegion hiddenUnder(const QRect& control) {
+    const int reach = roundedCornerReach;
+    const QRect corner(0, 0, reach, reach);
+    QRegion hidden(control);
+    for (const QPoint& at : {control.topLeft(), QPoint(control.right() - reach + 1, control.top()),
+                             QPoint(control.left(), control.bottom() - reach + 1),
+                             control.bottomRight() - QPoint(reach - 1, reach - 1)})
+        hidden -= corner.translated(at);
+    return hidden;
+}
+} // namespace
+
+void CaptionGroupBox::setCaption(const QString& caption, const QWidget* over) {
+    if (!updatesEnabled()) { // set as Qt sets it: the whole group is drawn when updates resume
+        setTitle(caption);
+        return;
+    }
+    const QString shown = title();
+    // QGroupBox::setTitle repaints the whole group, and the control over it with it, at every
+    // lap; no call sets a title without that, and setUpdatesEnabled(true) would repaint it all
+    // again: the attribute alone is turned off around it.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setTitle(caption);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    // A caption of another width moves the frame's gap too, and may be placed anew.
+    QRegion changed(rect());
+    if (const QRect text = captionChangeRect(shown, caption); !text.isEmpty())
+        changed = changedPart(text);
+    if (over && over->isVisible() && over->parentWidget() == parentWidget())
+        changed -= hiddenUnder(over->geometry().translated(-pos()));
+    update(changed);
+}
+
+QRect CaptionGroupBox::changedPart(const QRect& text) const {
+    if (m_caption->tailStart < 0)
+        return text;
+    // As wide, two captions share their head: only what follows it changes.
+    const int from = text.left() + int(m_caption->tailStart) - inkLeftOfAdvance;
+    return QRect(QPoint(std::clamp(from, text.left(), text.right()), text.top()),
+                 text.bottomRight());
+}
 
 CaptionGroupBox::Look CaptionGroupBox::look() const {
     return {size(),
@@ -20,13 +80,6 @@ CaptionGroupBox::Look CaptionGroupBox::look() const {
             alignment(),
             layoutDirection(),
             devicePixelRatioF()};
-}
-
-QStringView CaptionGroupBox::withoutNumber(QStringView caption) {
-    qsizetype words = caption.size();
-    while (words > 0 && caption[words - 1].isDigit() && caption[words - 1].unicode() < 128)
-        --words;
-    return caption.first(words);
 }
 
 CaptionGroupBox::Width CaptionGroupBox::widthOf(const QString& caption) const {
@@ -48,8 +101,8 @@ qreal CaptionGroupBox::measured(char16_t first, char16_t second) const {
     if (found != m_measured.cend())
         return *found;
     const QChar run[] = {QChar(first), QChar(second)};
-    const qreal advance = QFontMetricsF(m_measuredFont)
-                              .horizontalAdvance(QString(run, second ? 2 : 1));
+    const qreal advance =
+        QFontMetricsF(m_measuredFont).horizontalAdvance(QString(run, second ? 2 : 1));
     m_measured.insert(key, advance);
     return advance;
 }
@@ -67,6 +120,16 @@ qreal CaptionGroupBox::advanceOf(QStringView run) const {
     return advance;
 }
 
+qreal CaptionGroupBox::tailStartOf(const Width& width, const DrawnText& drawn) const {
+    if (drawn.direction != Qt::LeftToRight)
+        return -1;
+    const qreal head = advanceOf(width.head);
+    const qreal room = drawn.rect.width() - head - width.tail;
+    const Qt::Alignment placed =
+        QStyle::visualAlignment(drawn.direction, Qt::Alignment(drawn.flags));
+    return head + (placed & Qt::AlignRight ? room : placed & Qt::AlignHCenter ? room / 2 : 0);
+}
+
 bool CaptionGroupBox::asWide(const QString& caption) const {
     if (caption == m_caption->drawn.text || caption == m_asWide)
         return true;
@@ -81,6 +144,11 @@ QRect CaptionGroupBox::captionChangeRect(const QString& shown, const QString& ne
     if (!m_caption || m_caption->look != look() || !asWide(shown) || !asWide(next))
         return {};
     return m_caption->drawn.rect;
+}
+
+void CaptionGroupBox::itemTextDrawn(const DrawnText& text) {
+    if (m_drawnTexts)
+        m_drawnTexts->append(text);
 }
 
 void CaptionGroupBox::paintEvent(QPaintEvent* event) {
@@ -103,17 +171,21 @@ void CaptionGroupBox::paintEvent(QPaintEvent* event) {
 
     m_caption.reset();
     m_asWide.clear();
-    const DrawnTextWatch watch(this);
+    QList<DrawnText> texts;
+    m_drawnTexts = &texts;
     QGroupBox::paintEvent(event);
+    m_drawnTexts = nullptr;
     // The caption's text drawn once, by a style that can be asked again.
     const DrawnText* drawn = nullptr;
-    for (const DrawnText& t : watch.texts()) {
+    for (const DrawnText& t : texts) {
         if (t.text != caption)
             continue;
         if (drawn)
             return;
         drawn = &t;
     }
-    if (drawn && drawn->style && !caption.isEmpty() && !caption.contains(u'&'))
-        m_caption = Caption{look(), widthOf(caption), *drawn};
+    if (drawn && drawn->style && !caption.isEmpty() && !caption.contains(u'&')) {
+        const Width width = widthOf(caption);
+        m_caption = Caption{look(), width, tailStartOf(width, *drawn), *drawn};
+    }
 }

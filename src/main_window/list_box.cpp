@@ -1,136 +1,23 @@
 #include "main_window/list_box.h"
 
 #include "core/list_texts.h"
+#include "main_window/list_cell_delegate.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMimeData>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
-#include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
-// Whether the style is Fusion, itself or behind a proxy: the style whose shapes the list's own
-// drawing repeats (a cell: a background, then the text; a scroll bar: a groove alike along its
-// length). Another style may draw its own way, and keeps doing so.
-bool isFusion(const QStyle* style) {
-    while (auto* proxy = qobject_cast<const QProxyStyle*>(style))
-        style = proxy->baseStyle();
-    return style && style->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
-}
-
-// Lays out a cell's text as the style does: the cell's alignment, its full width. Empty when
-// the text does not stand on one line (a line break in it).
-QSizeF layOutCellText(QTextLayout& layout, int lineWidth) {
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    QSizeF size;
-    if (line.isValid()) {
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, 0));
-        if (line.textStart() + line.textLength() >= layout.text().size())
-            size = {line.naturalTextWidth(), line.height()};
-    }
-    layout.endLayout();
-    return size;
-}
-
-// Draws a cell from as much of its text as a cell can show: a cell of several megabytes is
-// never laid out whole, so drawing stays as fast as for a short one.
-//
-// A cell of text that fits is drawn here with the pixels the style's own drawing gives it, but
-// from one layout of its text instead of three (the style lays the text out to place it, again
-// to see whether it must be cut, and again to draw it): a lap draws six cells, and that was the
-// largest part of its repaint. A cell the style draws otherwise (cut, edited, with the focus,
-// or under a style of other shapes) is left to the style.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    // The list is at most 600 points wide: no cell shows more characters than this.
-    static constexpr qsizetype longestShownText = 2000;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        const QWidget* widget = cell.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        if (!drawnHere(cell, style) || !drawPlainCell(painter, cell, style))
-            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.size() > longestShownText)
-            option->text.truncate(longestShownText);
-    }
-
-private:
-    // Whether the style draws its cells with the shapes this delegate repeats.
-    static bool drawnHere(const QStyleOptionViewItem& cell, const QStyle* style) {
-        constexpr auto plain = QStyleOptionViewItem::HasDisplay;
-        return (cell.features == plain || cell.features == QStyleOptionViewItem::None) &&
-               cell.direction == Qt::LeftToRight && cell.showDecorationSelected &&
-               cell.decorationPosition == QStyleOptionViewItem::Left &&
-               !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
-               isFusion(style);
-    }
-
-    // False, having drawn nothing, when the text must be cut to fit.
-    static bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& cell,
-                              const QStyle* style) {
-        const int textMargin =
-            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
-        const QRect textRect = cell.rect.adjusted(textMargin, 0, -textMargin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(cell.direction);
-        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-        QTextLayout layout(cell.text, cell.font);
-        layout.setTextOption(textOption);
-        QPointF textAt;
-        if (!cell.text.isEmpty()) {
-            const QSizeF size = layOutCellText(layout, textRect.width());
-            if (size.isEmpty() || size.width() > textRect.width() ||
-                size.height() > textRect.height())
-                return false;
-            textAt = {qreal(textRect.x()),
-                      qreal(QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
-                                                layout.boundingRect().size().toSize(), textRect)
-                                .top())};
-        }
-        painter->save();
-        painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & cell.rect
-                                                      : QRegion(cell.rect));
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, cell.widget);
-        if (!cell.text.isEmpty()) {
-            QPalette::ColorGroup group =
-                cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-            if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
-                group = QPalette::Inactive;
-            painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected
-                                                          ? QPalette::HighlightedText
-                                                          : QPalette::Text));
-            layout.draw(painter, textAt);
-        }
-        painter->restore();
-        return true;
-    }
-};
-
 // The list's vertical scroll bar. A lap changes its range: the handle's ends move by a few
 // points, or not at all once the handle is at its smallest. Drawn as Fusion draws it (the
 // groove alike along its length, the handle alike between its ends), only the rows between
@@ -147,11 +34,12 @@ protected:
             QScrollBar::sliderChange(change);
             return;
         }
-        // Rows the ends' shading reaches beyond an end, either way.
-        constexpr int shading = 2;
+        // Fusion outlines the handle a row beyond each of its ends, and on a screen scaled by a
+        // fraction that outline reaches into a second row: these rows change with an end.
+        constexpr int outlineRows = 2;
         const auto rowsBetween = [this](int a, int b) {
-            return QRect(0, std::min(a, b) - shading, width(),
-                         std::abs(a - b) + 1 + 2 * shading);
+            return QRect(0, std::min(a, b) - outlineRows, width(),
+                         std::abs(a - b) + 1 + 2 * outlineRows);
         };
         const QRect was = m_drawn->handle, is = now->handle;
         QRegion changed;
@@ -188,7 +76,7 @@ private:
     };
 
     std::optional<Look> look() const {
-        if (!isFusion(style()))
+        if (!isFusionStyle(style()))
             return std::nullopt;
         QStyleOptionSlider option;
         initStyleOption(&option);
@@ -211,7 +99,7 @@ private:
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_rows(new RowListModel(this)) {
     setModel(m_rows);
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new ListCellDelegate(this));
     // Told after the view has handled the end, which may have moved the current cell.
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
         const QModelIndex cell = currentIndex();
@@ -252,8 +140,8 @@ QString ListBox::cutCellText(const QModelIndex& index) const {
     if (needed.width() <= option.rect.width() && needed.height() <= option.rect.height())
         return QString();
     // No more than a cell can show: a tip of megabytes would take seconds to lay out.
-    return text.size() > CellDelegate::longestShownText
-               ? text.left(CellDelegate::longestShownText) + QChar(0x2026)
+    return text.size() > ListCellDelegate::longestShownText
+               ? text.left(ListCellDelegate::longestShownText) + QChar(0x2026)
                : text;
 }
 

@@ -1,5 +1,6 @@
 #include "app/focus_ring_style.h"
 #include "main_window/colour_contrast.h"
+#include "main_window/drawn_text.h"
 
 #include <QApplication>
 #include <QImage>
@@ -7,6 +8,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -38,6 +41,27 @@ int closeTo(QRgb a, QColor b) {
     return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) +
            std::abs(qBlue(a) - b.blue());
 }
+
+// A widget that draws one text through its style, as a label does, with its painter set up
+// first as a case asks, and keeps what the style tells it of the texts drawn on it.
+class ListeningWidget : public QWidget, public DrawnTextListener {
+public:
+    static constexpr QRect textRect{4, 3, 90, 20};
+    static constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter;
+    std::function<void(QPainter&)> setUp;
+    QList<DrawnText> told;
+
+    void itemTextDrawn(const DrawnText& text) override { told.append(text); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (setUp)
+            setUp(painter);
+        style()->drawItemText(&painter, textRect, textFlags, palette(), true,
+                              QStringLiteral("Départ 12"), QPalette::WindowText);
+    }
+};
 } // namespace
 
 // The button with the keyboard focus shows a ring of the highlight colour that the default
@@ -77,6 +101,63 @@ private slots:
         QVERIFY2(ringOnlyWhenFocused > 200, qPrintable(QString::number(ringOnlyWhenFocused)));
         QVERIFY2(ringColourWithoutFocus < ringOnlyWhenFocused / 4,
                  qPrintable(QString::number(ringColourWithoutFocus)));
+    }
+
+    // The style tells the widget it paints on, when that widget listens, what it needs to draw
+    // a text again alone; not a text drawn with a transform, an opacity or a composition of the
+    // painter's own, which that would not draw as it was.
+    void theWidgetPaintedOnIsToldWhereItsTextGoes_data() {
+        QTest::addColumn<std::function<void(QPainter&)>>("setUp");
+        QTest::addColumn<bool>("toldWhere");
+        QTest::newRow("plain") << std::function<void(QPainter&)>() << true;
+        QTest::newRow("moved") << std::function<void(QPainter&)>([](QPainter& p) {
+            p.translate(2, 0);
+        }) << false;
+        QTest::newRow("translucent")
+            << std::function<void(QPainter&)>([](QPainter& p) { p.setOpacity(0.5); }) << false;
+        QTest::newRow("composed") << std::function<void(QPainter&)>([](QPainter& p) {
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+        }) << false;
+    }
+    void theWidgetPaintedOnIsToldWhereItsTextGoes() {
+        QFETCH(std::function<void(QPainter&)>, setUp);
+        QFETCH(bool, toldWhere);
+        FocusRingStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+        ListeningWidget widget;
+        widget.setStyle(&style);
+        widget.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        QPalette colours = widget.palette(); // a text colour of its own, drawn again or not
+        colours.setColor(QPalette::WindowText, QColor(150, 0, 0));
+        widget.setPalette(colours);
+        widget.resize(100, 26);
+        widget.setUp = setUp;
+        const QImage painted = widget.grab().toImage();
+        if (!toldWhere) {
+            QCOMPARE(widget.told.size(), 0);
+            return;
+        }
+        QCOMPARE(widget.told.size(), 1);
+        const DrawnText told = widget.told.first();
+        QCOMPARE(told.style.data(), static_cast<const QStyle*>(&style));
+        QCOMPARE(told.rect, ListeningWidget::textRect);
+        QCOMPARE(told.flags, ListeningWidget::textFlags);
+        QCOMPARE(told.text, QStringLiteral("Départ 12"));
+        QCOMPARE(told.role, QPalette::WindowText);
+        QCOMPARE(told.font, widget.font());
+        // Drawn again alone from what was told, over the same background: the same pixels.
+        QImage again(painted.size(), painted.format());
+        again.setDevicePixelRatio(painted.devicePixelRatio());
+        again.fill(widget.palette().color(QPalette::Window));
+        QPainter painter(&again);
+        painter.setFont(told.font);
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(told.hints, true);
+        painter.setLayoutDirection(told.direction);
+        painter.setBrushOrigin(told.brushOrigin);
+        told.style->drawItemText(&painter, told.rect, told.flags, told.palette, told.enabled,
+                                 told.text, told.role);
+        painter.end();
+        QVERIFY(again == painted);
     }
 
     // The program's style keeps a theme's selection colour exactly when its text reaches

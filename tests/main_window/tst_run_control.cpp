@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -74,6 +75,7 @@ private slots:
     void lapRepaintsOnlyWhatItChanges();
     void captionUnderTheFieldsCornerIsRepainted();
     void captionDrawnAloneOnlyWhenAsWide();
+    void captionDrawnWholeUnderAStyleThatDoesNotTell();
 
 private:
     std::unique_ptr<RunFixture> f;
@@ -1150,6 +1152,25 @@ void RunControlTest::captionDrawnAloneOnlyWhenAsWide() {
     // Another font, another look: nothing is known of it until it is drawn.
     f->w->GroupBox2()->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     QVERIFY(box->captionChangeRect(words + QStringLiteral("10"), words + QStringLiteral("12")).isEmpty());
+}
+
+// Under a style that does not tell the group where its caption is drawn, each lap draws the
+// group whole, and what stays on screen is still what a whole repaint of the window draws.
+void RunControlTest::captionDrawnWholeUnderAStyleThatDoesNotTell() {
+    Window1* w = f->w;
+    QGroupBox* group = w->GroupBox2();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    group->setStyle(fusion.get()); // inside a style sheet's style, as the program's own is
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f->press(w->bt_depart());
+    for (int lap = 1; lap <= 3; ++lap) {
+        f->after(1.5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(drawnAsAWhole(w), qPrintable(QStringLiteral("after lap %1").arg(lap)));
+    }
+    QCOMPARE(dynamic_cast<const CaptionGroupBox*>(group)->captionOnlyPaints(), 0);
+    group->setStyle(nullptr);
 }
 
 QTEST_MAIN(RunControlTest)
