@@ -33,21 +33,27 @@ void CountdownSetting::setBoth(const QString& text) {
     Preference_vek_Timer = text;
 }
 
+void CountdownSetting::setSeconds(qint32 seconds) {
+    setBoth(QString::number(seconds));
+}
+
 qint32 CountdownSetting::seconds() const {
     return Numbers::wholeNumberAtStart(StaticText1);
 }
 
-qint32 CountdownSetting::restoreKept() {
-    const qint32 s = Numbers::wholeNumberAtStart(Preference_vek_Timer);
-    StaticText1 = QString::number(s);
-    return s;
+QString CountdownSetting::text() const {
+    return regle_timer(seconds());
 }
 
-qint32 CountdownSetting::chooseForTimerMode() {
+void CountdownSetting::restoreKept() {
+    StaticText1 = QString::number(Numbers::wholeNumberAtStart(Preference_vek_Timer));
+}
+
+void CountdownSetting::chooseForTimerMode() {
     if (StaticText1 != QStringLiteral("0"))
-        return restoreKept();
-    setBoth(QString::number(whenNoneSet));
-    return whenNoneSet;
+        restoreKept();
+    else
+        setSeconds(whenNoneSet);
 }
 
 qint64 CountdownSetting::stepSize(bool commandKey, bool optionKey) {
@@ -60,7 +66,7 @@ bool CountdownSetting::step(int direction, bool commandKey, bool optionKey) {
     const bool accepted = direction > 0 ? s <= largest : s >= smallest;
     if (!accepted)
         return false;
-    setBoth(QString::number(s));
+    setSeconds(qint32(s));
     return true;
 }
 
@@ -84,29 +90,64 @@ RunControls TimingRun::controlsFor(const RunState& state) {
     case RunPhase::Running:
     case RunPhase::Paused: {
         const bool running = state.phase == RunPhase::Running;
-        return {caption_stop,
-                running ? caption_pause : caption_reprendre,
-                true,
-                running,
-                false,
-                false,
-                !timer,
-                timer,
-                D::Intermediaire,
-                nextIntermediate,
-                running};
+        return {
+            .departCaption = caption_stop,
+            .pauseCaption = running ? caption_pause : caption_reprendre,
+            .pauseEnabled = true,
+            .intermediaireEnabled = running,
+            .clearListEnabled = false,
+            .modeSwitchEnabled = false,
+            .arrowsEnabled = !timer,
+            .arrowsShown = timer,
+            .defaultButton = D::Intermediaire,
+            .groupCaption = nextIntermediate,
+            .ticking = running,
+        };
     }
     case RunPhase::Ended:
-        return {caption_depart,   caption_pause,    false, false, true, true, true, timer,
-                D::Intermediaire, nextIntermediate, false};
+        return {
+            .departCaption = caption_depart,
+            .pauseCaption = caption_pause,
+            .pauseEnabled = false,
+            .intermediaireEnabled = false,
+            .clearListEnabled = true,
+            .modeSwitchEnabled = true,
+            .arrowsEnabled = true,
+            .arrowsShown = timer,
+            .defaultButton = D::Intermediaire,
+            .groupCaption = nextIntermediate,
+            .ticking = false,
+        };
     case RunPhase::Stopped:
-        return {caption_depart, caption_pause, false,    false,        true, true,
-                true,           timer,         D::Reset, startCaption, false};
+        return {
+            .departCaption = caption_depart,
+            .pauseCaption = caption_pause,
+            .pauseEnabled = false,
+            .intermediaireEnabled = false,
+            .clearListEnabled = true,
+            .modeSwitchEnabled = true,
+            .arrowsEnabled = true,
+            .arrowsShown = timer,
+            .defaultButton = D::Reset,
+            .groupCaption = startCaption,
+            .ticking = false,
+        };
     case RunPhase::Ready:
         break;
     }
-    return {caption_depart, caption_pause, false,     false,        true, true,
-            true,           timer,         D::Depart, startCaption, false};
+    return {
+        .departCaption = caption_depart,
+        .pauseCaption = caption_pause,
+        .pauseEnabled = false,
+        .intermediaireEnabled = false,
+        .clearListEnabled = true,
+        .modeSwitchEnabled = true,
+        .arrowsEnabled = true,
+        .arrowsShown = timer,
+        .defaultButton = D::Depart,
+        .groupCaption = startCaption,
+        .ticking = false,
+    };
 }
 
 // ---- running-time texts ----
@@ -176,9 +217,9 @@ RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMess
                 o.rows << QStringList{commentRowText(s.no_de_chrono, comment)};
                 o.clearComment = true;
             } else {
-                const qint32 setting = s.setting.restoreKept();
+                s.setting.restoreKept();
                 o.rows << QStringList{QStringLiteral("Temps de départ ") + n + QStringLiteral(":"),
-                                      regle_timer(setting)};
+                                      s.setting.text()};
                 o.selectLastRow = true;
             }
             o.focusComment = true;
@@ -341,7 +382,8 @@ RunOutcome TimingRun::reset() {
         // The countdown setting stays as the user left it, for a later switch to Timer.
         o.display = regle_timer(0);
     } else {
-        o.display = regle_timer(s.setting.restoreKept());
+        s.setting.restoreKept();
+        o.display = s.setting.text();
     }
     if (s.phase == RunPhase::Running || s.phase == RunPhase::Paused) {
         closePauseBeforeEnding();
@@ -365,7 +407,12 @@ RunOutcome TimingRun::chooseMode(RunMode mode) {
     o.hideAlertFirst = true;
     o.controlsChanged = true;
     m_state.mode = mode;
-    o.display = regle_timer(mode == RunMode::Timer ? m_state.setting.chooseForTimerMode() : 0);
+    if (mode == RunMode::Timer) {
+        m_state.setting.chooseForTimerMode();
+        o.display = m_state.setting.text();
+    } else {
+        o.display = regle_timer(0);
+    }
     return o;
 }
 
@@ -376,17 +423,16 @@ RunOutcome TimingRun::stepSetting(int direction, bool commandKey, bool optionKey
         o.limitMessage = CountdownSetting::limitMessage(direction);
         return o;
     }
-    o.display = regle_timer(m_state.setting.seconds());
+    o.display = m_state.setting.text();
     o.repaintDisplay = true;
     return o;
 }
 
 RunOutcome TimingRun::settleAtLimit(int direction) {
     RunOutcome o;
-    const bool up = direction > 0;
-    m_state.setting.setBoth(
-        QString::number(up ? CountdownSetting::largest : CountdownSetting::smallest));
-    o.display = up ? QStringLiteral("999:00:00:00") : QStringLiteral("0:00:05:00");
+    m_state.setting.setSeconds(direction > 0 ? CountdownSetting::largest
+                                             : CountdownSetting::smallest);
+    o.display = m_state.setting.text();
     o.beeps = 1;
     o.limitMessage = CountdownSetting::limitMessage(direction);
     return o;

@@ -30,12 +30,16 @@ public:
 
     // Both texts at once, as a start-up or a preferences file sets them.
     void setBoth(const QString& text);
+    // Both texts set to a number of seconds, as an arrow or a limit sets them.
+    void setSeconds(qint32 seconds);
     // The next run's setting: the number at the start of StaticText1.
     qint32 seconds() const;
-    // The kept setting becomes the next run's again (a reset, a new countdown); gives it.
-    qint32 restoreKept();
+    // The next run's setting as the display and a countdown's start row show it.
+    QString text() const;
+    // The kept setting becomes the next run's again (a reset, a new countdown).
+    void restoreKept();
     // The switch to Timer mode: the kept setting, or the one used when none was ever set.
-    qint32 chooseForTimerMode();
+    void chooseForTimerMode();
 
     // One arrow step: a second, a minute with the command key (tested first), an hour with the
     // option key. Taken within the limits (true); beyond them refused, the setting unchanged.
@@ -78,27 +82,26 @@ struct RunState {
     QString preftexteligne = QStringLiteral("Temps intermédiaire "); // intermediate label
 };
 
-// What an operation asks of the window, applied in this order: the notification and the
-// alert put away, the focus, the controls, the rows, the comment field, the display, the
-// ticker, the beeps and the alert.
+// What an operation asks of the window. The window applies the fields in the order they are
+// declared here, so a new field goes where it is to be applied.
 struct RunOutcome {
-    bool handled = true; // false: the action changes nothing now
-    bool withdrawNotification = false;
-    bool hideAlertFirst = false;    // the alert, before all else
-    bool hideQuestionFirst = false; // the question for the alert's message, next
-    bool focusCommentFirst = false; // before the controls change
+    bool handled = true; // false: the action changes nothing now; the window applies none of it
+    bool withdrawNotification = false; // the desktop's notice of an ended countdown
+    bool hideAlertFirst = false;       // the countdown's alert put away (a reset, a mode chosen)
+    bool hideQuestionFirst = false;    // the question for the alert's message put away
+    bool focusCommentFirst = false;    // so that no control this action disables keeps the focus
     bool controlsChanged = false;
-    QList<QStringList> rows; // each row: its label, then the cells set, in order
+    std::optional<QString> display;
+    int beeps = 0;
+    bool countdownEnded = false; // the alert, and the desktop's notice when not active
+    QList<QStringList> rows;     // each row: its label, then the cells set, in order
     bool selectLastRow = false;
     bool clearComment = false;
     bool focusComment = false;
-    std::optional<QString> display;
     bool repaintDisplay = false;
-    double sleepUntil = 0; // a tick: the earliest reading at which one can matter
-    int beeps = 0;
-    bool countdownEnded = false; // the alert, and the desktop's notice when not active
-    bool hideAlertLast = false;
     bool askAlertMessage = false; // the question for the alert's message
+    bool hideAlertLast = false;   // the countdown's alert put away (a start, a stop)
+    double sleepUntil = 0;        // a tick: the earliest reading at which one can matter
     QString limitMessage;         // an arrow refused at a limit
 };
 

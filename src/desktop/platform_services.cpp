@@ -26,10 +26,6 @@ BellSpacer* xBells() {
         spacer = new BellSpacer(BellSpacer::defaultSpacingMs, {}, QCoreApplication::instance());
     return spacer;
 }
-Qt::KeyboardModifiers modifiersNow() {
-    const auto& source = modifierSource();
-    return source ? source() : QGuiApplication::queryKeyboardModifiers();
-}
 } // namespace
 
 void beep() {
@@ -39,11 +35,15 @@ void beep() {
         AlarmSound::ring([] { xBells()->ring([] { QApplication::beep(); }); });
 }
 
-bool commandKeyDown() {
-    return modifiersNow().testFlag(Qt::ControlModifier);
+bool commandKey(Qt::KeyboardModifiers modifiers) {
+    return modifiers.testFlag(Qt::ControlModifier);
 }
-bool optionKeyDown() {
-    return modifiersNow().testFlag(Qt::AltModifier);
+bool optionKey(Qt::KeyboardModifiers modifiers) {
+    return modifiers.testFlag(Qt::AltModifier);
+}
+Qt::KeyboardModifiers keyboardModifiers() {
+    const auto& source = modifierSource();
+    return source ? source() : QGuiApplication::queryKeyboardModifiers();
 }
 
 namespace {

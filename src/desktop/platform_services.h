@@ -3,15 +3,19 @@
 #include <Qt>
 #include <functional>
 
-// System services that tests must observe or set: the beep and the state of the command
-// (Ctrl) and option (Alt) keys, taken at the moment a handler asks.
+// System services that tests must observe or set: the beep, and the modifier keys held now.
 namespace PlatformServices {
 
 // The desktop's bell sound, or the X bell when no sound server answers. Beeps in a row are
 // heard one after the other.
 void beep();
-bool commandKeyDown();
-bool optionKeyDown();
+
+// The command (Ctrl) and option (Alt) keys among the modifiers of a click or a key.
+bool commandKey(Qt::KeyboardModifiers modifiers);
+bool optionKey(Qt::KeyboardModifiers modifiers);
+// The modifier keys held now, only for a press that comes without an input event of its own:
+// a handler takes the modifiers of the event that pressed.
+Qt::KeyboardModifiers keyboardModifiers();
 
 // Empty functions put the system's own services back.
 void setBeepHandler(std::function<void()> handler);

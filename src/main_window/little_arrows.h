@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/platform_services.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -19,15 +21,27 @@ public:
     // "+" and "-" anywhere in `window` (with Ctrl, Alt or both, as for a click) press the
     // arrows whenever they can be clicked; a text field keeps its own "+" and "-".
     void takeKeysIn(QWidget* window);
+    // The modifiers of the latest press signalled, for a handler connected without them.
+    Qt::KeyboardModifiers signalledModifiers() const { return m_signalled; }
 
 signals:
-    void upPressed();
-    void downPressed();
+    // A press of an arrow, with the modifier keys of the click or the key that made it; a held
+    // arrow's repetitions have those of the latest mouse or key event since it was pressed. A
+    // press signalled with no event of its own has the keys held now.
+    void upPressed(Qt::KeyboardModifiers modifiers = PlatformServices::keyboardModifiers());
+    void downPressed(Qt::KeyboardModifiers modifiers = PlatformServices::keyboardModifiers());
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchHeldKeys(bool watch);
+
     QToolButton* m_up;
     QToolButton* m_down;
+    // The modifiers of the latest mouse event on an arrow, or of a key while one is held.
+    Qt::KeyboardModifiers m_eventModifiers;
+    bool m_held = false; // an arrow held down by the mouse
+    Qt::KeyboardModifiers m_signalled;
 };

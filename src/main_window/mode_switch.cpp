@@ -22,8 +22,10 @@ void Window1::LittleArrows1_Down() {
 }
 
 void Window1::stepCountdownSetting(int direction) {
-    const RunOutcome step = m_run.stepSetting(direction, PlatformServices::commandKeyDown(),
-                                              PlatformServices::optionKeyDown());
+    // The modifier keys of the click or key that pressed the arrow, not those held now.
+    const Qt::KeyboardModifiers modifiers = m_LittleArrows1->signalledModifiers();
+    const RunOutcome step = m_run.stepSetting(direction, PlatformServices::commandKey(modifiers),
+                                              PlatformServices::optionKey(modifiers));
     if (step.handled) {
         applyRunOutcome(step);
         return;

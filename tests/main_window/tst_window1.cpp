@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ private slots:
     void clockShowsTheLongTimeEverySecond();
     void userTextIsPlain();
     void littleArrows();
+    void heldArrowRepeatsWithTheModifiersOfItsLatestEvent();
     void arrowsKeys_data();
     void arrowsKeys();
 
@@ -375,14 +377,59 @@ void Window1Test::littleArrows() {
     QSignalSpy up(arrows, &LittleArrows::upPressed);
     QSignalSpy down(arrows, &LittleArrows::downPressed);
     widget.show();
-    QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
-    QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
+    QTest::mouseClick(arrows->upButton(), Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseClick(arrows->downButton(), Qt::LeftButton, Qt::AltModifier);
     QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
     QCOMPARE(up.count(), 1);
     QCOMPARE(down.count(), 2);
+    // Each press carries its own click's modifiers, none left over from the click before.
+    const auto modifiersOf = [](const QList<QVariant>& press) {
+        return press.at(0).value<Qt::KeyboardModifiers>();
+    };
+    QCOMPARE(modifiersOf(up.at(0)), Qt::KeyboardModifiers(Qt::ControlModifier));
+    QCOMPARE(modifiersOf(down.at(0)), Qt::KeyboardModifiers(Qt::AltModifier));
+    QCOMPARE(modifiersOf(down.at(1)), Qt::KeyboardModifiers());
     QCOMPARE(arrows->upButton()->focusPolicy(), Qt::NoFocus);
     QVERIFY(arrows->upButton()->autoRepeat());
     QVERIFY(arrows->upButton()->geometry().bottom() < arrows->downButton()->geometry().top());
+}
+
+void Window1Test::heldArrowRepeatsWithTheModifiersOfItsLatestEvent() {
+    LittleArrows arrows;
+    arrows.resize(13, 23);
+    arrows.show();
+    QSignalSpy up(&arrows, &LittleArrows::upPressed);
+    const auto lastModifiers = [&up] {
+        return up.isEmpty() ? Qt::KeyboardModifiers(-1)
+                            : up.last().at(0).value<Qt::KeyboardModifiers>();
+    };
+    // A key as the desktop gives it: its modifiers are those held before it.
+    const auto key = [&arrows](QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers before) {
+        QKeyEvent event(type, k, before);
+        QApplication::sendEvent(&arrows, &event);
+    };
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers ctrlAlt(Qt::ControlModifier | Qt::AltModifier);
+    QTest::mousePress(arrows.upButton(), Qt::LeftButton, ctrl);
+    QTRY_VERIFY(!up.isEmpty()); // the first repetition
+    QCOMPARE(lastModifiers(), ctrl);
+    // Alt pressed on the keyboard meanwhile, wherever the keys go, counts from the next one.
+    key(QEvent::KeyPress, Qt::Key_Alt, ctrl);
+    qsizetype seen = up.count();
+    QTRY_VERIFY(up.count() > seen);
+    QCOMPARE(lastModifiers(), ctrlAlt);
+    key(QEvent::KeyRelease, Qt::Key_Alt, ctrlAlt);
+    seen = up.count();
+    QTRY_VERIFY(up.count() > seen);
+    QCOMPARE(lastModifiers(), ctrl);
+    QTest::mouseRelease(arrows.upButton(), Qt::LeftButton, ctrl);
+    QCOMPARE(lastModifiers(), ctrl); // the release's own press
+    // Once let go, neither that press nor a key changes a press that has no mouse event.
+    QCoreApplication::processEvents();
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    arrows.upButton()->click();
+    QCOMPARE(lastModifiers(), Qt::KeyboardModifiers());
+    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
 }
 
 void Window1Test::arrowsKeys_data() {
@@ -434,6 +481,11 @@ void Window1Test::arrowsKeys() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(up.count(), ups);
     QCOMPARE(down.count(), downs);
+    // The press carries the key's modifiers.
+    for (const QSignalSpy* presses : {&up, &down})
+        for (const QList<QVariant>& press : *presses)
+            QCOMPARE(press.at(0).value<Qt::KeyboardModifiers>(),
+                     Qt::KeyboardModifiers(modifiers));
     // A text field keeps its character.
     QCOMPARE(field->text(), inTextField ? QStringLiteral("+") : QString());
 }

@@ -18,7 +18,7 @@
 #include <optional>
 
 // The main window after a start-up with the built-in preferences, shown, with the counter,
-// the wall clock, the beep and the modifier keys in the test's hands.
+// the wall clock, the beep and the modifier keys held now in the test's hands.
 class RunFixture {
 public:
     RunFixture() {
@@ -68,6 +68,8 @@ public:
     Window1* w = nullptr;
     MenuCommands* commands = nullptr; // the menu's commands that reach above the window
     int beeps = 0;
+    // The keys the desktop reports held: what an arrow press signalled with no event of its own
+    // has. A click or a key carries its own modifiers.
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
