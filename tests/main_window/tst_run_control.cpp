@@ -60,6 +60,8 @@ private slots:
     void modeSwitch();
     void arrows_data();
     void arrows();
+    void arrowStepsByThePressNotByTheKeysHeldNow_data();
+    void arrowStepsByThePressNotByTheKeysHeldNow();
     void heldArrowAtALimitGivesOneMessage_data();
     void heldArrowAtALimitGivesOneMessage();
     void tickFollowsTheCounterOnly();
@@ -723,7 +725,6 @@ void RunControlTest::arrows() {
     QFETCH(QString, message);
     Window1* w = f->w;
     f->chooseTimer(setting);
-    f->modifiers = Qt::KeyboardModifiers(modifiers);
     QStringList messages;
     for (qsizetype i = 0; i < clicks.size(); ++i) {
         const QChar click = clicks[i];
@@ -735,7 +736,9 @@ void RunControlTest::arrows() {
                 messages << box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-        f->press(click == u'u' ? w->LittleArrows1()->upButton() : w->LittleArrows1()->downButton());
+        QTest::mouseClick(click == u'u' ? w->LittleArrows1()->upButton()
+                                        : w->LittleArrows1()->downButton(),
+                          Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
     }
     QTEST(w->run().state().setting.StaticText1, "staticText1");
     QTEST(w->run().state().setting.Preference_vek_Timer, "preference");
@@ -744,6 +747,52 @@ void RunControlTest::arrows() {
     if (!message.isEmpty())
         QCOMPARE(messages.last(), message);
     QCOMPARE(messages.size(), f->beeps);
+}
+
+void RunControlTest::arrowStepsByThePressNotByTheKeysHeldNow_data() {
+    QTest::addColumn<bool>("byKey"); // "+" or "-" on the keyboard, else a click on an arrow
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("pressed"); // the modifiers of the click or the key
+    QTest::addColumn<int>("heldNow"); // the modifiers the desktop reports while it is handled
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("display");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    const QString second = QStringLiteral("0:05:01:00");
+    const QString minute = QStringLiteral("0:04:00:00");
+    const QString hour = QStringLiteral("1:05:00:00");
+    QTest::newRow("click, Ctrl held by then") << false << true << none << ctrl << "301" << second;
+    QTest::newRow("Ctrl-click, Alt held by then")
+        << false << false << ctrl << alt << "240" << minute;
+    QTest::newRow("Alt-click, let go by then") << false << true << alt << none << "3900" << hour;
+    QTest::newRow("+, Alt held by then") << true << true << none << alt << "301" << second;
+    QTest::newRow("Ctrl -, let go by then") << true << false << ctrl << none << "240" << minute;
+    QTest::newRow("Alt +, Ctrl held by then") << true << true << alt << ctrl << "3900" << hour;
+}
+
+void RunControlTest::arrowStepsByThePressNotByTheKeysHeldNow() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, up);
+    QFETCH(int, pressed);
+    QFETCH(int, heldNow);
+    Window1* w = f->w;
+    f->chooseTimer(300);
+    f->modifiers = Qt::KeyboardModifiers(heldNow);
+    if (byKey) {
+        QApplication::setActiveWindow(w);
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        w->bt_depart()->setFocus();
+        QTest::keyClick(w->bt_depart(), up ? Qt::Key_Plus : Qt::Key_Minus,
+                        Qt::KeyboardModifiers(pressed));
+    } else {
+        QTest::mouseClick(up ? w->LittleArrows1()->upButton() : w->LittleArrows1()->downButton(),
+                          Qt::LeftButton, Qt::KeyboardModifiers(pressed));
+    }
+    f->modifiers = Qt::NoModifier;
+    QTEST(w->run().state().setting.StaticText1, "after");
+    QTEST(f->display(), "display");
+    QCOMPARE(f->beeps, 0);
 }
 
 void RunControlTest::heldArrowAtALimitGivesOneMessage_data() {
@@ -787,10 +836,8 @@ void RunControlTest::countdownSettingFromTheKeyboard() {
     w->bt_depart()->setFocus();
     QTest::keyClick(w->bt_depart(), Qt::Key_Plus);
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("91"));
-    f->modifiers = Qt::ControlModifier;
     QTest::keyClick(w->bt_depart(), Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("31"));
-    f->modifiers = Qt::NoModifier;
     // The comment field keeps its characters.
     w->Commentaire()->setFocus();
     QTest::keyClick(w->Commentaire(), Qt::Key_Plus, Qt::NoModifier, 0);
@@ -873,10 +920,8 @@ void RunControlTest::settingsKeptThroughLimitsAndResets() {
     Window1* w = f->w;
     // A refused step writes the limit to both settings: the start row and a reset use it.
     f->chooseTimer(60);
-    f->modifiers = Qt::ControlModifier;
     whenModalShown([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
-    f->press(w->LittleArrows1()->downButton());
-    f->modifiers = Qt::NoModifier;
+    QTest::mouseClick(w->LittleArrows1()->downButton(), Qt::LeftButton, Qt::ControlModifier);
     f->press(w->bt_depart());
     QCOMPARE(f->rows().first(), (QStringList{"Temps de départ 1:", "0:00:05:00", ""}));
     f->press(w->reset());
