@@ -67,8 +67,9 @@ public:
     void bt_depart_Action();
     void bt_pause_Action();
     void Timer3_Action();
-    void LittleArrows1_Up();
-    void LittleArrows1_Down();
+    // An arrow pressed, with the modifier keys of the click or key that pressed it.
+    void LittleArrows1_Up(Qt::KeyboardModifiers modifiers);
+    void LittleArrows1_Down(Qt::KeyboardModifiers modifiers);
     void intermediaire_Action();
     void RadioButton1_Action();
     void RadioButton2_Action();
@@ -139,7 +140,7 @@ private:
     // A new row: its label, then the cells given.
     void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.
-    void stepCountdownSetting(int direction);
+    void stepCountdownSetting(int direction, Qt::KeyboardModifiers modifiers);
 
     Menu* m_menu = nullptr;
     ContentArea* m_content = nullptr;

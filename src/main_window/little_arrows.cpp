@@ -21,11 +21,6 @@ QToolButton* makeArrow(Qt::ArrowType type, QWidget* parent) {
 LittleArrows::LittleArrows(QWidget* parent)
     : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)), m_down(makeArrow(Qt::DownArrow, this)) {
     setFocusPolicy(Qt::NoFocus);
-    // Made before any other connection, so that a handler connected without the modifiers
-    // finds them already kept.
-    const auto keep = [this](Qt::KeyboardModifiers modifiers) { m_signalled = modifiers; };
-    connect(this, &LittleArrows::upPressed, this, keep);
-    connect(this, &LittleArrows::downPressed, this, keep);
     // A click's own signal has no modifiers: they come from the mouse events the arrows saw.
     connect(m_up, &QToolButton::clicked, this, [this] { emit upPressed(m_eventModifiers); });
     connect(m_down, &QToolButton::clicked, this, [this] { emit downPressed(m_eventModifiers); });

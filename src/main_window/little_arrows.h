@@ -21,8 +21,6 @@ public:
     // "+" and "-" anywhere in `window` (with Ctrl, Alt or both, as for a click) press the
     // arrows whenever they can be clicked; a text field keeps its own "+" and "-".
     void takeKeysIn(QWidget* window);
-    // The modifiers of the latest press signalled, for a handler connected without them.
-    Qt::KeyboardModifiers signalledModifiers() const { return m_signalled; }
 
 signals:
     // A press of an arrow, with the modifier keys of the click or the key that made it; a held
@@ -43,5 +41,4 @@ private:
     // The modifiers of the latest mouse event on an arrow, or of a key while one is held.
     Qt::KeyboardModifiers m_eventModifiers;
     bool m_held = false; // an arrow held down by the mouse
-    Qt::KeyboardModifiers m_signalled;
 };

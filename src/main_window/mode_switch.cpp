@@ -13,17 +13,16 @@ void Window1::RadioButton2_Action() {
     applyRunOutcome(m_run.chooseMode(RunMode::Timer));
 }
 
-void Window1::LittleArrows1_Up() {
-    stepCountdownSetting(+1);
+void Window1::LittleArrows1_Up(Qt::KeyboardModifiers modifiers) {
+    stepCountdownSetting(+1, modifiers);
 }
 
-void Window1::LittleArrows1_Down() {
-    stepCountdownSetting(-1);
+void Window1::LittleArrows1_Down(Qt::KeyboardModifiers modifiers) {
+    stepCountdownSetting(-1, modifiers);
 }
 
-void Window1::stepCountdownSetting(int direction) {
-    // The modifier keys of the click or key that pressed the arrow, not those held now.
-    const Qt::KeyboardModifiers modifiers = m_LittleArrows1->signalledModifiers();
+// The modifier keys are those of the click or key that pressed the arrow, not those held now.
+void Window1::stepCountdownSetting(int direction, Qt::KeyboardModifiers modifiers) {
     const RunOutcome step = m_run.stepSetting(direction, PlatformServices::commandKey(modifiers),
                                               PlatformServices::optionKey(modifiers));
     if (step.handled) {

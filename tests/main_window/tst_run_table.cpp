@@ -110,10 +110,9 @@ void RunTableTest::table() {
             QVERIFY2(target, "no control has the keyboard focus");
             QTest::keyClick(target, Qt::Key_Return);
         } else if (a.startsWith("up") || a.startsWith("down")) {
-            f.modifiers = arrowModifiers();
             LittleArrows* arrows = w->LittleArrows1();
-            a.startsWith("up") ? emit arrows->upPressed() : emit arrows->downPressed();
-            f.modifiers = Qt::NoModifier;
+            a.startsWith("up") ? emit arrows->upPressed(arrowModifiers())
+                               : emit arrows->downPressed(arrowModifiers());
         } else if (a.startsWith("comment:"))
             f.typeComment(a.mid(8));
         else if (a.startsWith("wait:"))
