@@ -128,7 +128,7 @@ void pref_interm::fillAndShow() {
 void pref_interm::PushButton1_Action() {
     namespace V = Variables_globales;
     Window1* window = Window1::instance();
-    window->run().editableState().preftexteligne = m_chaine_interm->text();
+    window->run().configure({.intermediateLabel = m_chaine_interm->text()});
     V::pref_texte_timer = m_timer_defaut->text();
     V::demande_message_ou_pas = m_CheckBox1->isChecked();
     if (m_CheckBox2->isChecked()) {

@@ -24,9 +24,7 @@ namespace V = Variables_globales;
 namespace StartupDefaults {
 
 void resetRunCounters() {
-    RunState& run = Window1::instance()->run().editableState();
-    run.no_de_chrono = 1;
-    run.no_de_intermediaire = 1;
+    Window1::instance()->run().configure({.runNumber = 1, .intermediateNumber = 1});
 }
 
 void applyStartCaptions(const QDateTime& now) {
@@ -46,9 +44,7 @@ void applyStartCaptions(const QDateTime& now) {
 
 void applyBuiltInPreferences() {
     Window1* w = Window1::instance();
-    RunState& run = w->run().editableState();
-    run.setting.setBoth(QStringLiteral("300"));
-    run.mode = RunMode::Chronometre;
+    w->run().configure({.mode = RunMode::Chronometre, .countdownSetting = QStringLiteral("300")});
     w->showRunControls();
     pref_interm* dialog = pref_interm::instance();
     V::demande_message_ou_pas = false;
@@ -74,15 +70,14 @@ void applyStoredPreferences(const PreferencesFile::Preferences& stored) {
     else
         Methodes::desactive_helptags();
     V::pref_texte_timer = stored.alertMessage;
-    RunState& run = w->run().editableState();
-    run.setting.setBoth(stored.countdownSetting);
-    run.mode = stored.chronometreMode ? RunMode::Chronometre : RunMode::Timer;
-    run.preftexteligne = stored.intermediateLabel;
+    w->run().configure({.mode = stored.chronometreMode ? RunMode::Chronometre : RunMode::Timer,
+                        .countdownSetting = stored.countdownSetting,
+                        .intermediateLabel = stored.intermediateLabel});
     w->showRunControls();
     // The display shows the setting the countdown will start from.
     if (!stored.chronometreMode)
         w->StaticText2()->setText(
-            Methodes::regle_timer(static_cast<double>(run.setting.seconds())));
+            Methodes::regle_timer(static_cast<double>(w->run().state().setting.seconds())));
 }
 
 void applyBuiltInStart() {

@@ -437,3 +437,16 @@ RunOutcome TimingRun::settleAtLimit(int direction) {
     o.limitMessage = CountdownSetting::limitMessage(direction);
     return o;
 }
+
+void TimingRun::configure(const RunConfiguration& configuration) {
+    if (configuration.mode)
+        m_state.mode = *configuration.mode;
+    if (configuration.countdownSetting)
+        m_state.setting.setBoth(*configuration.countdownSetting);
+    if (configuration.intermediateLabel)
+        m_state.preftexteligne = *configuration.intermediateLabel;
+    if (configuration.runNumber)
+        m_state.no_de_chrono = *configuration.runNumber;
+    if (configuration.intermediateNumber)
+        m_state.no_de_intermediaire = *configuration.intermediateNumber;
+}

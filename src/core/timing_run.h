@@ -105,11 +105,24 @@ struct RunOutcome {
     QString limitMessage;         // an arrow refused at a limit
 };
 
+// What is set on a run from outside it, between its operations: at start-up from the
+// preferences, by the preferences dialog. Each field given is applied, the others left as
+// they are; the run's times and phase are its own and are never set from outside.
+struct RunConfiguration {
+    std::optional<RunMode> mode;
+    std::optional<QString> countdownSetting;  // the next run's setting and the kept one, seconds
+    std::optional<QString> intermediateLabel; // the label of intermediate times
+    std::optional<qint32> runNumber;          // the next run's number
+    std::optional<qint32> intermediateNumber; // the next intermediate time's number
+};
+
 class TimingRun {
 public:
+    // A run that starts from `state`: a fresh one by default; a test may give any state.
+    explicit TimingRun(const RunState& state = RunState()) : m_state(state) {}
+
     const RunState& state() const { return m_state; }
-    // The state as a start-up, a preferences file or a test sets it.
-    RunState& editableState() { return m_state; }
+    void configure(const RunConfiguration& configuration);
 
     RunControls controls() const;
     static RunControls controlsFor(const RunState& state);

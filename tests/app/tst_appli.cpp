@@ -208,7 +208,7 @@ void AppliTest::firstRunDefaultsAndFile() {
     Window1* w = Window1::instance();
     QVERIFY(!w->isVisible());
     QVERIFY(Bienvenue::instance()->isVisible());
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 1);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 1);
     QCOMPARE(V::no_sauvetage, 1);
     QCOMPARE(w->windowPlace(), QRect(20, 50, 520, 357));
     QVERIFY(w->RadioButton1()->isChecked());
@@ -491,7 +491,7 @@ void AppliTest::aboutShowsTheWindowWithoutCountdown() {
 void AppliTest::preferencesRequest() {
     RunFixture f;
     appli app;
-    f.w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+    f.w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
     V::pref_texte_timer = QStringLiteral("Pizza");
     QVERIFY(!app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")));
     QVERIFY(!pref_interm::instance()->isVisible());

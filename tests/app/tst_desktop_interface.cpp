@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(status, 0);
         pref_interm* d = pref_interm::instance();
         QVERIFY(!d->isVisible());
-        f.w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+        f.w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
         V::pref_texte_timer = QStringLiteral("Pizza");
         desktop.startUpFinished();
         QVERIFY(d->isVisible());

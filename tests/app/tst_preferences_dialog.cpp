@@ -58,7 +58,7 @@ private:
 };
 
 void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
-    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+    f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
     V::pref_texte_timer = QStringLiteral("Pizza");
     V::demande_message_ou_pas = false;
     f->w->menu()->meneditionitempref()->trigger();
@@ -80,7 +80,7 @@ void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped_data() {
 // to the front as the user left it.
 void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped() {
     QFETCH(bool, minimised);
-    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+    f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
     V::pref_texte_timer = QStringLiteral("Pizza");
     V::demande_message_ou_pas = false;
     appli app;
@@ -157,7 +157,7 @@ void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
 }
 
 void PreferencesDialogTest::cancelAndDefaults() {
-    f->w->run().editableState().preftexteligne = QStringLiteral("Tour ");
+    f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
     V::pref_texte_timer = QStringLiteral("Pizza");
     f->commands->_meneditionitempref_Action();
     pref_interm* d = pref_interm::instance();

@@ -63,8 +63,9 @@ void TimeTexts::everyHundredthSurvivesTheCut() {
     // "34". The whole counter path must keep every hundredth, with readings far from zero.
     const double base = 9.87654321e11;
     FakeSources sources;
-    TimingRun run;
-    run.editableState().depart_micro = base;
+    RunState state;
+    state.depart_micro = base;
+    TimingRun run(state);
     for (qint64 k = 0; k < 200 * 100; ++k) {
         sources.setCounter(base + double(k) * 10000.0);
         const QString text = run.Nouv_calcul_temps();
@@ -96,9 +97,10 @@ void TimeTexts::difference() {
     QFETCH(QString, text);
     QCOMPARE(roundedTimeText(micros), text);
     // Through the counter readings as well, from a reading far from zero.
-    TimingRun run;
-    run.editableState().temps_precedent = 5.5e11;
-    run.editableState().Temps_nouveau = 5.5e11 + double(micros);
+    RunState state;
+    state.temps_precedent = 5.5e11;
+    state.Temps_nouveau = 5.5e11 + double(micros);
+    TimingRun run(state);
     QCOMPARE(run.Calcule_difference(), QStringLiteral("+  ") + text);
     QCOMPARE(run.state().temps_precedent, run.state().Temps_nouveau);
 }
@@ -145,10 +147,11 @@ void TimeTexts::nouvCalculTemps() {
     QFETCH(qint64, elapsedMicros);
     QFETCH(QString, text);
     FakeSources sources;
-    TimingRun run;
-    run.editableState().mode = timerMode ? RunMode::Timer : RunMode::Chronometre;
-    run.editableState().depart_timer = countdown;
-    run.editableState().depart_micro = sources.counter();
+    RunState state;
+    state.mode = timerMode ? RunMode::Timer : RunMode::Chronometre;
+    state.depart_timer = countdown;
+    state.depart_micro = sources.counter();
+    TimingRun run(state);
     sources.advanceMicros(elapsedMicros);
     QCOMPARE(run.Nouv_calcul_temps(), text);
     QCOMPARE(run.state().Temps_nouveau, sources.counter());
@@ -156,9 +159,9 @@ void TimeTexts::nouvCalculTemps() {
 
 void TimeTexts::differencesChainFromReadingToReading() {
     FakeSources sources;
-    TimingRun run;
-    RunState& s = run.editableState();
+    RunState s;
     s.depart_micro = s.temps_precedent = s.Temps_nouveau = sources.counter();
+    TimingRun run(s);
     sources.advanceSeconds(3.2);
     QCOMPARE(run.Nouv_calcul_temps(), QStringLiteral("0:00:03:20"));
     QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:03:20"));

@@ -3,6 +3,7 @@
 #include "core/timing_run.h"
 #include "fake_sources.h"
 #include "run_cases.h"
+#include "run_state.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -68,9 +69,8 @@ void TimingRunTest::table() {
     FakeSources sources;
     TimingRun run;
     // A start-up with the built-in preferences.
-    run.editableState().no_de_chrono = 1;
-    run.editableState().no_de_intermediaire = 1;
-    run.editableState().setting.setBoth(QStringLiteral("300"));
+    run.configure({.countdownSetting = QStringLiteral("300"), .runNumber = 1,
+                   .intermediateNumber = 1});
     Shown shown;
 
     const auto apply = [&](const RunOutcome& o) {
@@ -223,8 +223,7 @@ void TimingRunTest::settingSteps() {
     QFETCH(bool, option);
     QFETCH(QString, message);
     TimingRun run;
-    run.editableState().mode = RunMode::Timer;
-    run.editableState().setting.setBoth(setting);
+    run.configure({.mode = RunMode::Timer, .countdownSetting = setting});
     RunOutcome o = run.stepSetting(direction, command, option);
     QCOMPARE(o.handled, message.isEmpty());
     QCOMPARE(o.limitMessage, message);
@@ -266,8 +265,10 @@ void TimingRunTest::settingForTimerMode() {
     QFETCH(QString, next);
     QFETCH(QString, kept);
     TimingRun run;
-    run.editableState().setting.StaticText1 = next;
-    run.editableState().setting.Preference_vek_Timer = kept;
+    putRunInState(run, [&](RunState& s) {
+        s.setting.StaticText1 = next;
+        s.setting.Preference_vek_Timer = kept;
+    });
     const RunOutcome o = run.chooseMode(RunMode::Timer);
     QTEST(o.display.value_or(QString()), "display");
     QTEST(run.state().setting.StaticText1, "nextAfter");

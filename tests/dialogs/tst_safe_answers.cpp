@@ -75,11 +75,11 @@ const Case cases[] = {
      [](Context& c, Leave how) {
          c.recordTwoRows();
          const auto before = c.f.rows();
-         Window1::instance()->run().editableState().no_de_chrono = 4;
+         Window1::instance()->run().configure({.runNumber = 4});
          leaveNextModal(how);
          c.f.w->efface_liste_Action();
          QCOMPARE(c.f.rows(), before);
-         QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 4);
+         QCOMPARE(Window1::instance()->run().state().no_de_chrono, 4);
      }},
     {"quitter : sauvegarder la liste ?",
      [](Context& c, Leave how) {

@@ -378,13 +378,13 @@ void DocumentCommandsTest::opensADocument() {
     writeFile(path, "Tableau\r\n" + QByteArray(61, '-') + "\r\nabc\r\n" + QByteArray(62, '-') +
                         "\r\nTour 1\t0:01:00:00\t\r\nTour 2\t0:02:00:00\t+  0:01:00:00\r\n");
     fillList(1);
-    const int run = Window1::instance()->run().editableState().no_de_chrono;
+    const int run = Window1::instance()->run().state().no_de_chrono;
     DocumentDialogs::setOpenProvider([path] { return path; });
     f->commands->_menfichierMenuouvrir_Action();
     QCOMPARE(f->rows(), (QList<QStringList>{{"Tour 1", "0:01:00:00", ""},
                                             {"Tour 2", "0:02:00:00", "+  0:01:00:00"}}));
     QCOMPARE(V::Commentaire_encours, QStringLiteral("abc\r"));
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, run);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, run);
     // Cancelling the dialog changes nothing.
     DocumentDialogs::setOpenProvider([] { return QString(); });
     f->commands->_menfichierMenuouvrir_Action();
@@ -566,12 +566,12 @@ void DocumentCommandsTest::clearingTheList() {
     });
     f->press(f->w->efface_liste());
     QCOMPARE(f->rows().size(), rows);
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 3);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 3);
 
     answerQuestion(1);
     f->press(f->w->efface_liste());
     QVERIFY(f->rows().isEmpty());
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 1);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 1);
 
     // From the menu during a run: the list empties and the run goes on into it.
     f->press(f->w->bt_depart());

@@ -1,4 +1,5 @@
 #include "run_fixture.h"
+#include "run_state.h"
 
 #include "app/focus_ring_style.h"
 #include "main_window/caption_group_box.h"
@@ -224,7 +225,7 @@ void RunControlTest::chronometreRunWithIntermediatesPauseAndStop() {
     QCOMPARE(f->rows(), expected);
     QCOMPARE(f->selectedRow(), 7);
     QCOMPARE(f->display(), QStringLiteral("0:00:19:00"));
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 2);
 
     // The next run is run 2.
     f->press(w->bt_depart());
@@ -272,7 +273,7 @@ void RunControlTest::timerRunEndsAtTheFirstTickOnceTheWholeSettingHasRun() {
     f->after(1);
     QCOMPARE(f->rows(), expected);
     QCOMPARE(f->beeps, 3);
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 2);
     // "OK" hides the alert.
     f->press(alert->PushButton1());
     QVERIFY(!alert->isVisible());
@@ -305,7 +306,7 @@ void RunControlTest::timerStartWithCommentAndTimerStop() {
     QCOMPARE(f->rows(), expected);
     // A Timer stop leaves the comment alone and does not count a run.
     QCOMPARE(w->Commentaire()->text(), QStringLiteral("pas lu"));
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 2);
 }
 
 void RunControlTest::pausedTimerContinuesFromWhereItStood() {
@@ -416,7 +417,7 @@ void RunControlTest::resetFromEachState() {
             f->after(action.toDouble());
         }
     }
-    const int runBefore = Window1::instance()->run().editableState().no_de_chrono;
+    const int runBefore = Window1::instance()->run().state().no_de_chrono;
     f->typeComment(QStringLiteral("effacé par la remise à zéro"));
     f->press(w->reset());
     QList<QStringList> added = f->rows().mid(before);
@@ -430,7 +431,7 @@ void RunControlTest::resetFromEachState() {
     QCOMPARE(w->Commentaire()->text(), QString());
     QVERIFY(!alerte_vek::instance()->isVisible());
     const bool recorded = started && !actions.contains("tick");
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, runBefore + (recorded ? 1 : 0));
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, runBefore + (recorded ? 1 : 0));
     QVERIFY(w->bt_depart()->isDefault());
     QVERIFY(!w->reset()->isDefault() && !w->intermediaire()->isDefault());
 }
@@ -640,8 +641,10 @@ void RunControlTest::f2EditsTheCurrentCellAndReturnStillPressesTheDefault() {
 
 void RunControlTest::modeSwitch() {
     Window1* w = f->w;
-    w->run().editableState().setting.StaticText1 = QStringLiteral("0");
-    w->run().editableState().setting.Preference_vek_Timer = QStringLiteral("42");
+    putRunInState(w->run(), [](RunState& s) {
+        s.setting.StaticText1 = QStringLiteral("0");
+        s.setting.Preference_vek_Timer = QStringLiteral("42");
+    });
     f->press(w->RadioButton2());
     QVERIFY(Window1::instance()->run().state().mode == RunMode::Timer);
     QVERIFY(w->LittleArrows1()->isVisible());
@@ -651,7 +654,7 @@ void RunControlTest::modeSwitch() {
 
     f->press(w->LittleArrows1()->upButton()); // 301, then back to 90 by hand
     QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("301"));
-    w->run().editableState().setting.StaticText1 = QStringLiteral("89");
+    putRunInState(w->run(), [](RunState& s) { s.setting.StaticText1 = QStringLiteral("89"); });
     f->press(w->LittleArrows1()->upButton());
     f->press(w->RadioButton1());
     QVERIFY(Window1::instance()->run().state().mode == RunMode::Chronometre);
@@ -662,7 +665,7 @@ void RunControlTest::modeSwitch() {
     QCOMPARE(f->display(), QStringLiteral("0:01:30:00"));
 
     // Choosing a mode hides the alert of an ended countdown.
-    w->run().editableState().setting.StaticText1 = QStringLiteral("5");
+    putRunInState(w->run(), [](RunState& s) { s.setting.StaticText1 = QStringLiteral("5"); });
     f->press(w->bt_depart());
     f->after(5);
     f->tick();
@@ -953,8 +956,7 @@ void RunControlTest::oddCountdownSettings() {
     QFETCH(double, lasts);
     Window1* w = f->w;
     f->press(w->RadioButton2());
-    w->run().editableState().setting.StaticText1 = setting;
-    w->run().editableState().setting.Preference_vek_Timer = setting;
+    w->run().configure({.countdownSetting = setting});
     f->press(w->bt_depart());
     QCOMPARE(f->rows().first(), (QStringList{"Temps de départ 1:", startTime, ""}));
     if (lasts > 0) {
@@ -984,7 +986,7 @@ void RunControlTest::chronometreStartAndStopWithComments() {
     };
     QCOMPARE(f->rows(), expected);
     QCOMPARE(w->Commentaire()->text(), QString());
-    QCOMPARE(Window1::instance()->run().editableState().no_de_chrono, 2);
+    QCOMPARE(Window1::instance()->run().state().no_de_chrono, 2);
 }
 
 // ---- what a lap repaints ----

@@ -8,6 +8,7 @@
 #include "main_window/little_arrows.h"
 #include "main_window/run_ticker.h"
 #include "main_window/time_display_frame.h"
+#include "run_state.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -321,14 +322,13 @@ void Window1Test::hiddenStores() {
     QCOMPARE(w->run().state().preftexteligne, QStringLiteral("Temps intermédiaire "));
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("0"));
     QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("préftemps"));
-    w->run().editableState().setting.StaticText1 = QStringLiteral("300");
+    putRunInState(w->run(), [](RunState& s) { s.setting.StaticText1 = QStringLiteral("300"); });
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
     // Nothing on screen ever shows a stored text: no control of the window carries it, in any
     // of the properties a control shows or reads out.
     const QString marker = QStringLiteral("§ valeur cachée §");
-    w->run().editableState().setting.StaticText1 = marker;
-    w->run().editableState().setting.Preference_vek_Timer = marker;
-    w->run().editableState().preftexteligne = marker;
+    w->run().configure({.countdownSetting = marker});
+    w->run().configure({.intermediateLabel = marker});
     w->show();
     w->resize(600, 800);
     for (QWidget* control : w->findChildren<QWidget*>())

@@ -49,8 +49,7 @@ public:
     void typeComment(const QString& text) { w->Commentaire()->setText(text); }
     void chooseTimer(int seconds) {
         press(w->RadioButton2());
-        w->run().editableState().setting.StaticText1 = QString::number(seconds);
-        w->run().editableState().setting.Preference_vek_Timer = QString::number(seconds);
+        w->run().configure({.countdownSetting = QString::number(seconds)});
     }
 
     QList<QStringList> rows() const {
