@@ -63,8 +63,8 @@ void Demande_message_timer::Open() {
 }
 
 void Demande_message_timer::PushButton1_Action() {
-    Variables_globales::pref_texte_timer = m_EditField1->text();
     hide();
+    emit messageChosen(m_EditField1->text());
 }
 
 void Demande_message_timer::PushButton2_Action() {

@@ -27,8 +27,12 @@ public:
     void PushButton2_Action();
     void Canvas1_Paint(QPainter& g);
 
-    // Escape leaves like "Annuler": nothing is stored.
+    // Escape leaves like "Annuler": nothing is chosen.
     void reject() override;
+
+signals:
+    // "OK": the message the end of the countdown is to show; the window that asked keeps it.
+    void messageChosen(const QString& message);
 
 private:
     void Open();

@@ -76,6 +76,8 @@ public:
     void reset_Action();
     void heure_Action();
     void efface_liste_Action();
+    // The message the countdown's alert is to show, as the question at a start chose it.
+    void keepAlertMessage(const QString& message);
     void ListBox1_DoubleClick();
     void ListBox1_CellAction(qint32 row, qint32 column);
 

@@ -103,10 +103,18 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
         m_Commentaire->setFocus();
     if (o.repaintDisplay)
         m_StaticText2->repaint();
-    if (o.askAlertMessage)
-        Demande_message_timer::instance()->show();
+    if (o.askAlertMessage) {
+        Demande_message_timer* question = Demande_message_timer::instance();
+        connect(question, &Demande_message_timer::messageChosen, this, &Window1::keepAlertMessage,
+                Qt::UniqueConnection);
+        question->show();
+    }
     if (o.hideAlertLast)
         alerte_vek::instance()->hide();
+}
+
+void Window1::keepAlertMessage(const QString& message) {
+    Variables_globales::pref_texte_timer = message;
 }
 
 // ---- the handlers ----

@@ -690,11 +690,20 @@ void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
     V::pref_texte_timer = QStringLiteral("changé ailleurs");
     ask->show();
     QCOMPARE(ask->EditField1()->text(), QStringLiteral("Temps écoulé!"));
-    // An empty message confirmed with "OK" is stored as it is.
+    // An empty message confirmed with "OK" is given as it is; the question keeps nothing of
+    // its own and writes no shared value.
+    QStringList chosen;
+    connect(ask, &Demande_message_timer::messageChosen, ask,
+            [&chosen](const QString& message) { chosen << message; });
     ask->EditField1()->clear();
     ask->PushButton1()->click();
-    QCOMPARE(V::pref_texte_timer, QString());
+    QCOMPARE(chosen, QStringList{QString()});
+    QCOMPARE(V::pref_texte_timer, QStringLiteral("changé ailleurs"));
     QVERIFY(!ask->isVisible());
+    // "Annuler" gives nothing.
+    ask->show();
+    ask->PushButton2()->click();
+    QCOMPARE(chosen.size(), 1);
 }
 
 QTEST_MAIN(DialogsTest)
