@@ -131,7 +131,7 @@ void Bienvenue::Timer1_Action() {
     }
     m_Timer1->stop();
     hide();
-    Methodes::etat_repos();
+    Methodes::etat_repos(Window1::instance());
     WindowIcon::install(); // where the welcome window was never drawn
     Window1::instance()->show();
 }

@@ -284,7 +284,7 @@ bool appli::Open() {
     m_preferencesReady = true;
     recoverTheList();
 
-    Methodes::etat_repos();
+    Methodes::etat_repos(window);
     return true;
 }
 

@@ -87,7 +87,7 @@ void applyBuiltInStart() {
     applyStartCaptions(now);
     Window1::instance()->placeWindow(20, 50, 357, 520);
     applyBuiltInPreferences();
-    Methodes::etat_repos();
+    Methodes::etat_repos(Window1::instance());
 }
 
 } // namespace StartupDefaults

@@ -154,6 +154,6 @@ void Window1::reset_Action() {
     applyRunOutcome(m_run.reset());
 }
 
-void Methodes::etat_repos() {
-    Window1::instance()->showRunControls();
+void Methodes::etat_repos(Window1* window) {
+    window->showRunControls();
 }
