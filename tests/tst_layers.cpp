@@ -174,10 +174,8 @@ void LayersTest::climbsAreFound_data() {
         << QStringList();
 }
 
-void LayersTest::climbsAreFound() {
-    QFETCH(Tree, tree);
-    QFETCH(QStringList, expected);
-    QTemporaryDir root;
+// Writes a small tree into root.
+void writeTree(const QTemporaryDir& root, const Tree& tree) {
     for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
         if (it.key().contains(u'/'))
             QVERIFY(QDir(root.path()).mkpath(it.key().section(u'/', 0, -2)));
@@ -185,15 +183,29 @@ void LayersTest::climbsAreFound() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(it.value().toUtf8());
     }
+}
+
+// What a check finds in the program's own src/, one line each.
+QStringList foundInSources(QStringList (*check)(const QString&)) {
+    const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
+    if (!QFile::exists(src + QStringLiteral("/core")))
+        return {src + QStringLiteral(": no sources there")};
+    QStringList found = check(src);
+    for (QString& line : found)
+        line.prepend(QStringLiteral("src/"));
+    return found;
+}
+
+void LayersTest::climbsAreFound() {
+    QFETCH(Tree, tree);
+    QFETCH(QStringList, expected);
+    QTemporaryDir root;
+    writeTree(root, tree);
     QCOMPARE(climbs(root.path()), expected);
 }
 
 void LayersTest::noFolderIncludesOneAboveIt() {
-    const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
-    QVERIFY2(QFile::exists(src + QStringLiteral("/core")), qPrintable(src));
-    QStringList found = climbs(src);
-    for (QString& line : found)
-        line.prepend(QStringLiteral("src/"));
+    const QStringList found = foundInSources(&climbs);
     QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
 }
 
@@ -230,21 +242,12 @@ void LayersTest::strayMembersAreFound() {
     QFETCH(Tree, tree);
     QFETCH(QStringList, expected);
     QTemporaryDir root;
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        QVERIFY(QDir(root.path()).mkpath(it.key().section(u'/', 0, -2)));
-        QFile file(root.filePath(it.key()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(it.value().toUtf8());
-    }
+    writeTree(root, tree);
     QCOMPARE(strayMembers(root.path()), expected);
 }
 
 void LayersTest::everyMemberIsDefinedInItsClasssFolder() {
-    const QString src = QStringLiteral(VEK_SOURCE_DIR "/src");
-    QVERIFY2(QFile::exists(src + QStringLiteral("/core")), qPrintable(src));
-    QStringList found = strayMembers(src);
-    for (QString& line : found)
-        line.prepend(QStringLiteral("src/"));
+    const QStringList found = foundInSources(&strayMembers);
     QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
 }
 
