@@ -47,7 +47,10 @@ appli::appli(QObject* parent) : QObject(parent) {
         });
 }
 
-appli::~appli() = default;
+appli::~appli() {
+    if (Window1::exists() && &Window1::instance()->preferences() == &m_preferences)
+        Window1::instance()->usePreferences(nullptr);
+}
 
 namespace {
 // Runs the action once the main window is on screen (at once when it already is), so that a
@@ -244,6 +247,8 @@ bool appli::Open() {
     }
 
     showWelcomeDrawn();
+    // The preferences are this object's; the window reads what it shows from them.
+    Window1::instance()->usePreferences(&m_preferences);
     StartupDefaults::resetRunCounters();
     V::no_sauvetage = 1;
     StartupDefaults::applyStartCaptions(now);
@@ -339,10 +344,10 @@ void appli::writePreferences(ReportTo reportTo) {
     p.top = windowPositionIsKnown() ? place.top() : m_storedPlace.y();
     p.height = place.height();
     p.width = place.width();
-    p.askForAlertMessage = V::demande_message_ou_pas;
-    p.showDifferences = V::voir_ecarts;
-    p.showHelpTags = V::pref_tips;
-    p.alertMessage = V::pref_texte_timer;
+    p.askForAlertMessage = m_preferences.askForAlertMessage;
+    p.showDifferences = m_preferences.showDifferences;
+    p.showHelpTags = m_preferences.showHelpTags;
+    p.alertMessage = m_preferences.alertMessage;
     const RunState& run = window->run().state();
     p.countdownSetting = run.setting.Preference_vek_Timer;
     p.chronometreMode = run.mode == RunMode::Chronometre;

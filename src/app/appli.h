@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/user_preferences.h"
 #include "documents/recovery_journal.h"
 
 class JournalLock;
@@ -80,6 +81,7 @@ private:
     QPoint m_storedPlace{20, 50};
     bool m_ended = false;
     int m_recoveredRows = 0;
+    UserPreferences m_preferences; // the user's preferences, the one value of them
     std::unique_ptr<JournalLock> m_lock;
     std::unique_ptr<RecoveryJournal> m_journal;
 };

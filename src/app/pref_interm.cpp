@@ -1,6 +1,5 @@
 #include "app/pref_interm.h"
 
-#include "core/Variables_globales.h"
 #include "desktop/fonts.h"
 #include "main_window/Window1.h"
 #include "main_window/list_box.h"
@@ -9,8 +8,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 QLabel* makeLabel(const QString& text, QWidget* parent, QRect geometry) {
@@ -116,8 +115,9 @@ void pref_interm::fillAndShow() {
     // what the user has typed in it and only comes to the front.
     if (!isVisible()) {
         m_chaine_interm->setText(Window1::instance()->run().state().preftexteligne);
-        m_timer_defaut->setText(Variables_globales::pref_texte_timer);
-        m_CheckBox1->setChecked(Variables_globales::demande_message_ou_pas);
+        const UserPreferences& preferences = Window1::instance()->preferences();
+        m_timer_defaut->setText(preferences.alertMessage);
+        m_CheckBox1->setChecked(preferences.askForAlertMessage);
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -126,25 +126,19 @@ void pref_interm::fillAndShow() {
 }
 
 void pref_interm::PushButton1_Action() {
-    namespace V = Variables_globales;
     Window1* window = Window1::instance();
+    UserPreferences& preferences = window->preferences();
     window->run().configure({.intermediateLabel = m_chaine_interm->text()});
-    V::pref_texte_timer = m_timer_defaut->text();
-    V::demande_message_ou_pas = m_CheckBox1->isChecked();
-    if (m_CheckBox2->isChecked()) {
-        V::voir_ecarts = true;
-        window->ListBox1()->setColumnWidths(QStringLiteral("50%,25%,25%"));
-    } else {
-        V::voir_ecarts = false;
-        window->ListBox1()->setColumnWidths(QStringLiteral("75%,25%,0%"));
-    }
-    if (m_CheckBox3->isChecked()) {
-        V::pref_tips = true;
+    preferences.alertMessage = m_timer_defaut->text();
+    preferences.askForAlertMessage = m_CheckBox1->isChecked();
+    preferences.showDifferences = m_CheckBox2->isChecked();
+    window->ListBox1()->setColumnWidths(preferences.showDifferences ? QStringLiteral("50%,25%,25%")
+                                                                    : QStringLiteral("75%,25%,0%"));
+    preferences.showHelpTags = m_CheckBox3->isChecked();
+    if (preferences.showHelpTags)
         Methodes::active_helptags();
-    } else {
-        V::pref_tips = false;
+    else
         Methodes::desactive_helptags();
-    }
     hide();
 }
 

@@ -47,29 +47,31 @@ void applyBuiltInPreferences() {
     w->run().configure({.mode = RunMode::Chronometre, .countdownSetting = QStringLiteral("300")});
     w->showRunControls();
     pref_interm* dialog = pref_interm::instance();
-    V::demande_message_ou_pas = false;
+    UserPreferences& preferences = w->preferences();
+    preferences.askForAlertMessage = false;
     dialog->CheckBox1()->setChecked(false);
-    V::voir_ecarts = true;
+    preferences.showDifferences = true;
     dialog->CheckBox2()->setChecked(true);
-    V::pref_texte_timer = QStringLiteral("Temps écoulé!");
-    V::pref_tips = true;
+    preferences.alertMessage = QStringLiteral("Temps écoulé!");
+    preferences.showHelpTags = true;
     dialog->CheckBox3()->setChecked(true);
 }
 
 void applyStoredPreferences(const PreferencesFile::Preferences& stored) {
     Window1* w = Window1::instance();
     pref_interm* dialog = pref_interm::instance();
-    V::demande_message_ou_pas = stored.askForAlertMessage;
+    UserPreferences& preferences = w->preferences();
+    preferences.askForAlertMessage = stored.askForAlertMessage;
     dialog->CheckBox1()->setChecked(stored.askForAlertMessage);
-    V::voir_ecarts = stored.showDifferences;
+    preferences.showDifferences = stored.showDifferences;
     dialog->CheckBox2()->setChecked(stored.showDifferences);
-    V::pref_tips = stored.showHelpTags;
+    preferences.showHelpTags = stored.showHelpTags;
     dialog->CheckBox3()->setChecked(stored.showHelpTags);
     if (stored.showHelpTags)
         Methodes::active_helptags();
     else
         Methodes::desactive_helptags();
-    V::pref_texte_timer = stored.alertMessage;
+    preferences.alertMessage = stored.alertMessage;
     w->run().configure({.mode = stored.chronometreMode ? RunMode::Chronometre : RunMode::Timer,
                         .countdownSetting = stored.countdownSetting,
                         .intermediateLabel = stored.intermediateLabel});

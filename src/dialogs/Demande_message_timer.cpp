@@ -1,6 +1,5 @@
 #include "dialogs/Demande_message_timer.h"
 
-#include "core/Variables_globales.h"
 #include "desktop/fonts.h"
 #include "dialogs/alert_icon_canvas.h"
 
@@ -53,13 +52,15 @@ Demande_message_timer::Demande_message_timer()
     setTabOrder(m_PushButton2, m_EditField1);
     connect(m_PushButton1, &QPushButton::clicked, this, &Demande_message_timer::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &Demande_message_timer::PushButton2_Action);
-    Open();
+    m_EditField1->setFocus();
 }
 
-void Demande_message_timer::Open() {
-    m_EditField1->setText(Variables_globales::pref_texte_timer);
+void Demande_message_timer::fillOnce(const QString& message) {
+    if (m_filled)
+        return;
+    m_filled = true;
+    m_EditField1->setText(message);
     m_EditField1->setSelection(0, static_cast<int>(m_EditField1->text().size()));
-    m_EditField1->setFocus();
 }
 
 void Demande_message_timer::PushButton1_Action() {

@@ -11,7 +11,7 @@ class QPainter;
 class QPushButton;
 
 // Asks for the message that the end of the countdown will show. Not modal: the countdown
-// goes on while it is open. Its field is filled once, when the window is made.
+// goes on while it is open. Its field is filled once (fillOnce), by the window that made it.
 class Demande_message_timer : public QDialog, public SingleInstance<Demande_message_timer> {
     Q_OBJECT
 public:
@@ -22,6 +22,9 @@ public:
     QPushButton* PushButton2() const { return m_PushButton2; }
     QLineEdit* EditField1() const { return m_EditField1; }
     PaintCanvas* Canvas1() const { return m_Canvas1; }
+
+    // Puts the message into the field, the first time only: later changes are not brought in.
+    void fillOnce(const QString& message);
 
     void PushButton1_Action();
     void PushButton2_Action();
@@ -35,7 +38,7 @@ signals:
     void messageChosen(const QString& message);
 
 private:
-    void Open();
+    bool m_filled = false;
 
     QLabel* m_StaticText1;
     QPushButton* m_PushButton1;

@@ -2,6 +2,7 @@
 
 #include "core/single_instance.h"
 #include "core/timing_run.h"
+#include "core/user_preferences.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class Demande_message_timer;
 class RunTicker;
 class TimeDisplayFrame;
 
@@ -78,6 +80,16 @@ public:
     void efface_liste_Action();
     // The message the countdown's alert is to show, as the question at a start chose it.
     void keepAlertMessage(const QString& message);
+
+    // The user's preferences this window reads what it shows from: the application's value,
+    // given once at start-up (until then, and for a window made alone, a default one; nullptr
+    // goes back to it, when the application's value goes before the window).
+    void usePreferences(UserPreferences* preferences) {
+        m_preferences = preferences ? preferences : &m_defaultPreferences;
+    }
+    UserPreferences& preferences() const { return *m_preferences; }
+    // The question for the alert's message, made (and its field filled) at its first use.
+    Demande_message_timer* alertMessageQuestion();
     void ListBox1_DoubleClick();
     void ListBox1_CellAction(qint32 row, qint32 column);
 
@@ -171,4 +183,6 @@ private:
     QString m_shownTime;
     // A limit message of the countdown arrows is on screen.
     bool m_limitMessageShown = false;
+    UserPreferences m_defaultPreferences;
+    UserPreferences* m_preferences = &m_defaultPreferences;
 };

@@ -1,7 +1,6 @@
 // The run's controls: each handler reads its inputs, asks the run what happens, and shows it.
 #include "desktop/platform_services.h"
 #include "core/Methodes.h"
-#include "core/Variables_globales.h"
 #include "core/timing_run.h"
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/alerte_vek.h"
@@ -72,7 +71,7 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
     if (o.hideAlertFirst)
         alerte_vek::instance()->hide();
     if (o.hideQuestionFirst)
-        Demande_message_timer::instance()->hide();
+        alertMessageQuestion()->hide();
     if (o.focusCommentFirst)
         m_Commentaire->setFocus();
     if (o.controlsChanged)
@@ -84,13 +83,13 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
     if (o.countdownEnded) {
         // Someone working in another window learns of the end from the desktop too.
         if (!isActiveWindow())
-            emit countdownEndedUnseen(Variables_globales::pref_texte_timer);
+            emit countdownEndedUnseen(m_preferences->alertMessage);
         // The alert takes the keyboard only from a window of this program that is not held
         // by a modal question: never from another program the user is typing in.
         const bool takeFocus = QApplication::activeWindow() && !QApplication::activeModalWidget();
         alerte_vek* alert = alerte_vek::instance();
-        alert->StaticText1()->setText(Variables_globales::pref_texte_timer);
-        Demande_message_timer::instance()->hide();
+        alert->StaticText1()->setText(m_preferences->alertMessage);
+        alertMessageQuestion()->hide();
         alert->showInFront(takeFocus);
     }
     for (const QStringList& row : o.rows)
@@ -104,17 +103,23 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
     if (o.repaintDisplay)
         m_StaticText2->repaint();
     if (o.askAlertMessage) {
-        Demande_message_timer* question = Demande_message_timer::instance();
-        connect(question, &Demande_message_timer::messageChosen, this, &Window1::keepAlertMessage,
-                Qt::UniqueConnection);
-        question->show();
+        alertMessageQuestion()->show();
     }
     if (o.hideAlertLast)
         alerte_vek::instance()->hide();
 }
 
+Demande_message_timer* Window1::alertMessageQuestion() {
+    // Its field is filled once, from the message as it stands when the question is made.
+    Demande_message_timer* question = Demande_message_timer::instance();
+    question->fillOnce(m_preferences->alertMessage);
+    connect(question, &Demande_message_timer::messageChosen, this, &Window1::keepAlertMessage,
+            Qt::UniqueConnection);
+    return question;
+}
+
 void Window1::keepAlertMessage(const QString& message) {
-    Variables_globales::pref_texte_timer = message;
+    m_preferences->alertMessage = message;
 }
 
 // ---- the handlers ----
@@ -122,7 +127,7 @@ void Window1::keepAlertMessage(const QString& message) {
 void Window1::bt_depart_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
     applyRunOutcome(
-        m_run.departPressed(m_Commentaire->text(), Variables_globales::demande_message_ou_pas));
+        m_run.departPressed(m_Commentaire->text(), m_preferences->askForAlertMessage));
 }
 
 void Window1::Timer3_Action() {

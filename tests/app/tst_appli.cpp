@@ -214,8 +214,8 @@ void AppliTest::firstRunDefaultsAndFile() {
     QVERIFY(w->RadioButton1()->isChecked());
     QVERIFY(w->LittleArrows1()->isHidden());
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Temps écoulé!"));
-    QVERIFY(!V::demande_message_ou_pas && V::voir_ecarts && V::pref_tips);
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Temps écoulé!"));
+    QVERIFY(!Window1::instance()->preferences().askForAlertMessage && Window1::instance()->preferences().showDifferences && Window1::instance()->preferences().showHelpTags);
     QVERIFY(w->bt_depart()->isDefault());
     QVERIFY(!w->bt_pause()->isEnabled());
     QVERIFY(!pref_interm::instance()->isVisible());
@@ -255,9 +255,9 @@ void AppliTest::storedPreferencesComeBack() {
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("90"));
     QCOMPARE(w->run().state().setting.Preference_vek_Timer, QStringLiteral("90"));
     QCOMPARE(w->StaticText2()->text(), QStringLiteral("0:01:30:00"));
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza"));
     QCOMPARE(w->run().state().preftexteligne, QStringLiteral("Intermédiaire"));
-    QVERIFY(V::demande_message_ou_pas && !V::voir_ecarts && !V::pref_tips);
+    QVERIFY(Window1::instance()->preferences().askForAlertMessage && !Window1::instance()->preferences().showDifferences && !Window1::instance()->preferences().showHelpTags);
     QVERIFY(pref_interm::instance()->CheckBox1()->isChecked());
     QVERIFY(!pref_interm::instance()->CheckBox2()->isChecked());
     QCOMPARE(w->bt_depart()->toolTip(), QString());
@@ -492,7 +492,7 @@ void AppliTest::preferencesRequest() {
     RunFixture f;
     appli app;
     f.w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
-    V::pref_texte_timer = QStringLiteral("Pizza");
+    Window1::instance()->preferences().alertMessage = QStringLiteral("Pizza");
     QVERIFY(!app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")));
     QVERIFY(!pref_interm::instance()->isVisible());
     QVERIFY(app.HandleAppleEvent(QStringLiteral("AEVT"), QStringLiteral("Pref")));

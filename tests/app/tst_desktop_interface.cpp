@@ -147,7 +147,7 @@ private slots:
         pref_interm* d = pref_interm::instance();
         QVERIFY(!d->isVisible());
         f.w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
-        V::pref_texte_timer = QStringLiteral("Pizza");
+        Window1::instance()->preferences().alertMessage = QStringLiteral("Pizza");
         desktop.startUpFinished();
         QVERIFY(d->isVisible());
         QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));

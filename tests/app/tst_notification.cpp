@@ -151,7 +151,7 @@ private slots:
         QVERIFY(server.start());
 
         RunFixture f;
-        Variables_globales::pref_texte_timer = QStringLiteral("Sortir <le> gâteau & servir");
+        Window1::instance()->preferences().alertMessage = QStringLiteral("Sortir <le> gâteau & servir");
         f.chooseTimer(5);
         f.press(f.w->bt_depart());
         QVERIFY(!f.w->isActiveWindow());
@@ -344,14 +344,14 @@ private slots:
         NotificationServer server;
         QVERIFY(server.start());
         RunFixture f;
-        Variables_globales::pref_texte_timer = QStringLiteral("Premier");
+        Window1::instance()->preferences().alertMessage = QStringLiteral("Premier");
         endCountdown(f);
         QVERIFY(server.waitForCalls(1));
         const uint first = server.lastId();
         if (dismissedBetween)
             server.dismiss(first);
 
-        Variables_globales::pref_texte_timer = QStringLiteral("Second");
+        Window1::instance()->preferences().alertMessage = QStringLiteral("Second");
         alerte_vek::instance()->hide();
         endCountdown(f);
         QVERIFY(server.waitForCalls(2));

@@ -59,8 +59,8 @@ private:
 
 void PreferencesDialogTest::openingFillsFromTheCurrentValues() {
     f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
-    V::pref_texte_timer = QStringLiteral("Pizza");
-    V::demande_message_ou_pas = false;
+    Window1::instance()->preferences().alertMessage = QStringLiteral("Pizza");
+    Window1::instance()->preferences().askForAlertMessage = false;
     f->w->menu()->meneditionitempref()->trigger();
     pref_interm* d = pref_interm::instance();
     QVERIFY(d->isVisible());
@@ -81,8 +81,8 @@ void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped_data() {
 void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped() {
     QFETCH(bool, minimised);
     f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
-    V::pref_texte_timer = QStringLiteral("Pizza");
-    V::demande_message_ou_pas = false;
+    Window1::instance()->preferences().alertMessage = QStringLiteral("Pizza");
+    Window1::instance()->preferences().askForAlertMessage = false;
     appli app;
     ApplicationInterface desktop(app);
     desktop.startUpFinished();
@@ -118,8 +118,8 @@ void PreferencesDialogTest::askedAgainWhileOpenKeepsWhatWasTyped() {
     QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Tour "));
     f->press(d->PushButton1());
     QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Étape "));
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza chaude"));
-    QVERIFY(V::demande_message_ou_pas);
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza chaude"));
+    QVERIFY(Window1::instance()->preferences().askForAlertMessage);
 }
 
 void PreferencesDialogTest::okStoresEverything() {
@@ -131,10 +131,10 @@ void PreferencesDialogTest::okStoresEverything() {
     f->press(d->PushButton1());
     QVERIFY(!d->isVisible());
     QCOMPARE(f->w->run().state().preftexteligne, QString());
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Sortir le gâteau"));
-    QVERIFY(V::demande_message_ou_pas);
-    QVERIFY(V::voir_ecarts);
-    QVERIFY(V::pref_tips);
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Sortir le gâteau"));
+    QVERIFY(Window1::instance()->preferences().askForAlertMessage);
+    QVERIFY(Window1::instance()->preferences().showDifferences);
+    QVERIFY(Window1::instance()->preferences().showHelpTags);
     // The empty label is used as it is.
     f->press(f->w->bt_depart());
     f->press(f->w->intermediaire());
@@ -147,7 +147,7 @@ void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
     pref_interm* d = pref_interm::instance();
     d->CheckBox2()->setChecked(false);
     f->press(d->PushButton1());
-    QVERIFY(!V::voir_ecarts);
+    QVERIFY(!Window1::instance()->preferences().showDifferences);
     QCOMPARE(f->w->ListBox1()->columnWidths(), QStringLiteral("75%,25%,0%"));
     QVERIFY(f->w->ListBox1()->isColumnHidden(2));
     d->CheckBox2()->setChecked(true);
@@ -158,7 +158,7 @@ void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {
 
 void PreferencesDialogTest::cancelAndDefaults() {
     f->w->run().configure({.intermediateLabel = QStringLiteral("Tour ")});
-    V::pref_texte_timer = QStringLiteral("Pizza");
+    Window1::instance()->preferences().alertMessage = QStringLiteral("Pizza");
     f->commands->_meneditionitempref_Action();
     pref_interm* d = pref_interm::instance();
     f->press(d->PushButton3());
@@ -169,14 +169,14 @@ void PreferencesDialogTest::cancelAndDefaults() {
     f->press(d->PushButton2());
     QVERIFY(!d->isVisible());
     QCOMPARE(f->w->run().state().preftexteligne, QStringLiteral("Tour "));
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza"));
     QCOMPARE(f->w->bt_depart()->toolTip(), departTag);
     // The next opening shows the stored texts, and the third box as it was left.
     f->commands->_meneditionitempref_Action();
     QCOMPARE(d->chaine_interm()->text(), QStringLiteral("Tour "));
     QVERIFY(!d->CheckBox3()->isChecked());
     f->press(d->PushButton1());
-    QVERIFY(!V::pref_tips);
+    QVERIFY(!Window1::instance()->preferences().showHelpTags);
     QCOMPARE(f->w->bt_depart()->toolTip(), QString());
 }
 
@@ -241,7 +241,7 @@ void PreferencesDialogTest::cutCellShowsItsTextWithHelpTagsOff() {
     f->commands->_meneditionitempref_Action();
     d->CheckBox3()->setChecked(false);
     f->press(d->PushButton1());
-    QVERIFY(!V::pref_tips);
+    QVERIFY(!Window1::instance()->preferences().showHelpTags);
     ListBox* list = f->w->ListBox1();
     QCOMPARE(list->toolTip(), QString());
     const QString longLabel =

@@ -116,16 +116,14 @@ private slots:
 
     void everyVariableStartsAtZeroFalseOrEmpty() {
         namespace V = Variables_globales;
-        V::voir_ecarts = true;
-        V::pref_texte_timer = QStringLiteral("x");
         V::Commentaire_encours = QStringLiteral("y");
+        V::currentDocumentPath = QStringLiteral("/tmp/liste");
         V::no_sauvetage = 4;
         V::clearAll();
-        QCOMPARE(V::voir_ecarts, false);
-        QVERIFY(V::pref_texte_timer.isEmpty());
         QVERIFY(V::Commentaire_encours.isEmpty());
+        QVERIFY(V::currentDocumentPath.isEmpty());
         QCOMPARE(V::no_sauvetage, 0);
-        static_assert(std::is_same_v<decltype(V::pref_texte_timer), QString>);
+        static_assert(std::is_same_v<decltype(V::Commentaire_encours), QString>);
     }
 };
 

@@ -676,8 +676,8 @@ void DialogsTest::alertShowsItsWholeMessage() {
 }
 
 void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
-    V::pref_texte_timer = QStringLiteral("Temps écoulé!");
     Demande_message_timer* ask = Demande_message_timer::instance();
+    ask->fillOnce(QStringLiteral("Temps écoulé!"));
     QVERIFY(!ask->isVisible());
     QCOMPARE(ask->size(), QSize(406, 151));
     QCOMPARE(ask->StaticText1()->text(),
@@ -687,7 +687,7 @@ void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
     QVERIFY(ask->PushButton1()->isDefault());
     QVERIFY(!(ask->windowFlags() & Qt::WindowCloseButtonHint));
     // A message changed elsewhere is not brought into the field.
-    V::pref_texte_timer = QStringLiteral("changé ailleurs");
+    ask->fillOnce(QStringLiteral("changé ailleurs"));
     ask->show();
     QCOMPARE(ask->EditField1()->text(), QStringLiteral("Temps écoulé!"));
     // An empty message confirmed with "OK" is given as it is; the question keeps nothing of
@@ -698,7 +698,6 @@ void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
     ask->EditField1()->clear();
     ask->PushButton1()->click();
     QCOMPARE(chosen, QStringList{QString()});
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("changé ailleurs"));
     QVERIFY(!ask->isVisible());
     // "Annuler" gives nothing.
     ask->show();

@@ -139,8 +139,8 @@ const Case cases[] = {
      }},
     {"message d'alerte du timer",
      [](Context& c, Leave how) {
-         V::demande_message_ou_pas = true;
-         V::pref_texte_timer = QStringLiteral("Sortir le gâteau");
+         Window1::instance()->preferences().askForAlertMessage = true;
+         Window1::instance()->preferences().alertMessage = QStringLiteral("Sortir le gâteau");
          c.f.chooseTimer(60);
          c.f.press(c.f.w->bt_depart());
          Demande_message_timer* ask = Demande_message_timer::instance();
@@ -148,7 +148,7 @@ const Case cases[] = {
          ask->EditField1()->setText(QStringLiteral("pas confirmé"));
          leave(ask, how);
          QVERIFY(!ask->isVisible());
-         QCOMPARE(V::pref_texte_timer, QStringLiteral("Sortir le gâteau"));
+         QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Sortir le gâteau"));
          c.f.press(c.f.w->reset());
      }},
     {"préférences",
@@ -159,7 +159,7 @@ const Case cases[] = {
          dialog->timer_defaut()->setText(QStringLiteral("pas confirmé"));
          leave(dialog, how);
          QVERIFY(!dialog->isVisible());
-         QCOMPARE(V::pref_texte_timer, QStringLiteral("Temps écoulé!"));
+         QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Temps écoulé!"));
      }},
     {"bienvenue",
      [](Context& c, Leave how) {

@@ -438,8 +438,8 @@ void RunControlTest::resetFromEachState() {
 
 void RunControlTest::alertMessageAskedAtTimerStart() {
     Window1* w = f->w;
-    V::demande_message_ou_pas = true;
-    V::pref_texte_timer = QStringLiteral("Sortir le gâteau");
+    Window1::instance()->preferences().askForAlertMessage = true;
+    Window1::instance()->preferences().alertMessage = QStringLiteral("Sortir le gâteau");
     f->chooseTimer(5);
     f->press(w->bt_depart());
     Demande_message_timer* ask = Demande_message_timer::instance();
@@ -452,7 +452,7 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pizza"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!ask->isVisible());
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza"));
     f->after(5);
     QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("Pizza"));
     alerte_vek::instance()->PushButton1()->click();
@@ -462,7 +462,7 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     f->press(w->bt_depart());
     ask->EditField1()->setText(QStringLiteral("pas confirmé"));
     f->press(ask->PushButton2());
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("Pizza"));
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza"));
     f->press(w->reset());
     f->press(w->bt_depart());
     QCOMPARE(ask->EditField1()->text(), QStringLiteral("pas confirmé"));
@@ -478,14 +478,14 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
 
 void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
     Window1* w = f->w;
-    V::demande_message_ou_pas = true;
-    V::pref_texte_timer = QStringLiteral("avant");
+    Window1::instance()->preferences().askForAlertMessage = true;
+    Window1::instance()->preferences().alertMessage = QStringLiteral("avant");
     f->chooseTimer(5);
     f->press(w->bt_depart());
     Demande_message_timer::instance()->EditField1()->setText(QStringLiteral("jamais confirmé"));
     f->after(5);
     QVERIFY(!Demande_message_timer::instance()->isVisible());
-    QCOMPARE(V::pref_texte_timer, QStringLiteral("avant"));
+    QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("avant"));
     QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("avant"));
     // A new start hides the alert still shown.
     f->press(w->bt_depart());
