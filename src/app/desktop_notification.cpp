@@ -152,7 +152,7 @@ void countdownEnded(const QString& alertMessage) {
     bus.callWithCallback(notify, notifications, SLOT(shown(uint)), SLOT(notShown(QDBusError)));
     // The alert and the notification say the same: once the alert is dismissed, the
     // notification has nothing left to say.
-    QObject::connect(alerte_vek::instance(), &alerte_vek::dismissed, notifications,
+    QObject::connect(Window1::instance()->alert(), &alerte_vek::dismissed, notifications,
                      &NotificationTracker::withdrawAll, Qt::UniqueConnection);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/single_instance.h"
-
 #include <QDialog>
 
 class PaintCanvas;
@@ -12,7 +10,7 @@ class QPushButton;
 
 // Asks for the message that the end of the countdown will show. Not modal: the countdown
 // goes on while it is open. Its field is filled once (fillOnce), by the window that made it.
-class Demande_message_timer : public QDialog, public SingleInstance<Demande_message_timer> {
+class Demande_message_timer : public QDialog {
     Q_OBJECT
 public:
     Demande_message_timer();

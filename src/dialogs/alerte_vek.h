@@ -1,17 +1,16 @@
 #pragma once
 
-#include "core/single_instance.h"
-
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
 // The alert shown when a countdown ends: the user's message and "OK", in front of every
-// other window. Closing it with its close box destroys it; the next reference makes a new one.
+// other window. Owned by the main window, which makes it at its first use; closing it with its
+// close box destroys it, and the next use makes a new one.
 // The window keeps its design size for a message of up to two lines and grows for a longer
 // one, within the screen, so that the whole message shows.
-class alerte_vek : public QDialog, public SingleInstance<alerte_vek> {
+class alerte_vek : public QDialog {
     Q_OBJECT
 public:
     alerte_vek();

@@ -3,6 +3,8 @@
 #include "core/clock_sources.h"
 #include "core/preferences_file.h"
 #include "desktop/fonts.h"
+#include "dialogs/Demande_message_timer.h"
+#include "dialogs/alerte_vek.h"
 #include "main_window/caption_group_box.h"
 #include "main_window/colour_contrast.h"
 #include "main_window/edge_locks.h"
@@ -180,7 +182,10 @@ void Window1::AddMenuHandlers() {
     });
 }
 
-Window1::~Window1() = default;
+Window1::~Window1() {
+    delete m_alertMessageQuestion.data();
+    delete m_alert.data();
+}
 
 void Window1::createControls() {
     ContentArea* area = m_content;

@@ -5,6 +5,7 @@
 #include "core/user_preferences.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class ContentArea;
@@ -18,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Demande_message_timer;
+class alerte_vek;
 class RunTicker;
 class TimeDisplayFrame;
 
@@ -88,8 +90,11 @@ public:
         m_preferences = preferences ? preferences : &m_defaultPreferences;
     }
     UserPreferences& preferences() const { return *m_preferences; }
-    // The question for the alert's message, made (and its field filled) at its first use.
+    // The windows this window owns, made at their first use: the question for the alert's
+    // message (its field filled then), and the countdown's alert (made anew after its close
+    // box destroyed it).
     Demande_message_timer* alertMessageQuestion();
+    alerte_vek* alert();
     void ListBox1_DoubleClick();
     void ListBox1_CellAction(qint32 row, qint32 column);
 
@@ -183,6 +188,10 @@ private:
     QString m_shownTime;
     // A limit message of the countdown arrows is on screen.
     bool m_limitMessageShown = false;
+    // Top-level windows of their own (no parent, so that the window system places them as
+    // before), destroyed with this window.
+    QPointer<Demande_message_timer> m_alertMessageQuestion;
+    QPointer<alerte_vek> m_alert;
     UserPreferences m_defaultPreferences;
     UserPreferences* m_preferences = &m_defaultPreferences;
 };

@@ -69,7 +69,7 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
     if (o.withdrawNotification)
         emit runStarted();
     if (o.hideAlertFirst)
-        alerte_vek::instance()->hide();
+        alert()->hide();
     if (o.hideQuestionFirst)
         alertMessageQuestion()->hide();
     if (o.focusCommentFirst)
@@ -87,10 +87,10 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
         // The alert takes the keyboard only from a window of this program that is not held
         // by a modal question: never from another program the user is typing in.
         const bool takeFocus = QApplication::activeWindow() && !QApplication::activeModalWidget();
-        alerte_vek* alert = alerte_vek::instance();
-        alert->StaticText1()->setText(m_preferences->alertMessage);
+        alerte_vek* shown = alert();
+        shown->StaticText1()->setText(m_preferences->alertMessage);
         alertMessageQuestion()->hide();
-        alert->showInFront(takeFocus);
+        shown->showInFront(takeFocus);
     }
     for (const QStringList& row : o.rows)
         addRowCells(row);
@@ -106,16 +106,24 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
         alertMessageQuestion()->show();
     }
     if (o.hideAlertLast)
-        alerte_vek::instance()->hide();
+        alert()->hide();
 }
 
 Demande_message_timer* Window1::alertMessageQuestion() {
     // Its field is filled once, from the message as it stands when the question is made.
-    Demande_message_timer* question = Demande_message_timer::instance();
+    if (!m_alertMessageQuestion)
+        m_alertMessageQuestion = new Demande_message_timer(); // deleted with this window
+    Demande_message_timer* question = m_alertMessageQuestion;
     question->fillOnce(m_preferences->alertMessage);
     connect(question, &Demande_message_timer::messageChosen, this, &Window1::keepAlertMessage,
             Qt::UniqueConnection);
     return question;
+}
+
+alerte_vek* Window1::alert() {
+    if (!m_alert)
+        m_alert = new alerte_vek(); // deleted with this window, or by its close box
+    return m_alert;
 }
 
 void Window1::keepAlertMessage(const QString& message) {

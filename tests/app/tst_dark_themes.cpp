@@ -260,7 +260,7 @@ void DarkThemesTest::everyTextIsReadable() {
             {comment->palette().color(QPalette::Text)});
 
     // The countdown's alert, its OK button marked as the default one.
-    alerte_vek* alert = alerte_vek::instance();
+    alerte_vek* alert = Window1::instance()->alert();
     alert->StaticText1()->setText(QStringLiteral("Fin du timer"));
     alert->showInFront(false);
     QVERIFY(QTest::qWaitForWindowExposed(alert));

@@ -142,8 +142,8 @@ class NotificationTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
-        if (alerte_vek::exists())
-            alerte_vek::instance()->hide();
+        if (Window1::exists())
+            Window1::instance()->alert()->hide();
     }
 
     void countdownEndNotifiesWhenTheWindowIsNotActive() {
@@ -183,8 +183,8 @@ private slots:
         f.after(5);
         f.tick();
         QCOMPARE(f.beeps, 3);
-        QVERIFY(alerte_vek::instance()->isVisible());
-        alerte_vek::instance()->hide();
+        QVERIFY(Window1::instance()->alert()->isVisible());
+        Window1::instance()->alert()->hide();
     }
 
     void theDefaultActionBringsTheMainWindowForward_data() {
@@ -298,7 +298,7 @@ private slots:
             QVERIFY(server.roundTrip());
             QCOMPARE(server.closed(), QList<int>());
         }
-        alerte_vek* alert = alerte_vek::instance();
+        alerte_vek* alert = Window1::instance()->alert();
         QVERIFY(alert->isVisible());
         switch (withdrawal) {
         case Withdrawal::AlertOk:
@@ -324,8 +324,8 @@ private slots:
         const int id = int(server.lastId());
         QTRY_COMPARE(server.closed(), QList<int>{id});
         // Once, however many of these follow.
-        if (alerte_vek::exists())
-            alerte_vek::instance()->hide();
+        if (Window1::exists())
+            Window1::instance()->alert()->hide();
         if (f.w->bt_depart()->text() == QStringLiteral("Départ"))
             f.press(f.w->bt_depart());
         QVERIFY(server.roundTrip());
@@ -352,7 +352,7 @@ private slots:
             server.dismiss(first);
 
         Window1::instance()->preferences().alertMessage = QStringLiteral("Second");
-        alerte_vek::instance()->hide();
+        Window1::instance()->alert()->hide();
         endCountdown(f);
         QVERIFY(server.waitForCalls(2));
         const QJsonObject second = server.calls().at(1);

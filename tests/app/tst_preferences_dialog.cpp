@@ -140,7 +140,7 @@ void PreferencesDialogTest::okStoresEverything() {
     f->press(f->w->intermediaire());
     QCOMPARE(f->lastRow().first(), QStringLiteral(" 1:"));
     f->press(f->w->bt_depart());
-    Demande_message_timer::instance()->hide();
+    Window1::instance()->alertMessageQuestion()->hide();
 }
 
 void PreferencesDialogTest::differenceColumnFollowsTheSecondBox() {

@@ -1,3 +1,4 @@
+#include "main_window/Window1.h"
 #include "core/Variables_globales.h"
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/Fonctions_fenetres_divreses.h"
@@ -574,22 +575,23 @@ void DialogsTest::dialogLayouts() {
 }
 
 void DialogsTest::alertClosedWithItsCloseBoxIsMadeAnew() {
-    alerte_vek* first = alerte_vek::instance();
+    alerte_vek* first = Window1::instance()->alert();
     first->StaticText1()->setText(QStringLiteral("<b>pas du HTML</b>"));
     QCOMPARE(first->StaticText1()->textFormat(), Qt::PlainText);
     first->show();
     QPointer<alerte_vek> watch(first);
     first->close();
     QTRY_VERIFY(watch.isNull());
-    QVERIFY(!alerte_vek::exists());
-    alerte_vek* second = alerte_vek::instance();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<alerte_vek*>(window));
+    alerte_vek* second = Window1::instance()->alert();
     QVERIFY(second);
     QVERIFY(!second->isVisible());
     // Hidden, not closed: the same window comes back.
     second->show();
     second->PushButton1()->click();
     QVERIFY(!second->isVisible());
-    QCOMPARE(alerte_vek::instance(), second);
+    QCOMPARE(Window1::instance()->alert(), second);
 }
 
 void DialogsTest::alertShowsItsWholeMessage_data() {
@@ -621,7 +623,7 @@ void DialogsTest::alertShowsItsWholeMessage_data() {
 void DialogsTest::alertShowsItsWholeMessage() {
     QFETCH(QString, message);
     QFETCH(bool, designSize);
-    alerte_vek* alert = alerte_vek::instance();
+    alerte_vek* alert = Window1::instance()->alert();
     QLabel* label = alert->StaticText1();
     QPushButton* ok = alert->PushButton1();
     const qint64 wholeInk = inkOfWholeText(message, label->font());
@@ -676,7 +678,8 @@ void DialogsTest::alertShowsItsWholeMessage() {
 }
 
 void DialogsTest::messageQuestionFillsItsFieldOnlyWhenMade() {
-    Demande_message_timer* ask = Demande_message_timer::instance();
+    Demande_message_timer question;
+    Demande_message_timer* ask = &question;
     ask->fillOnce(QStringLiteral("Temps écoulé!"));
     QVERIFY(!ask->isVisible());
     QCOMPARE(ask->size(), QSize(406, 151));

@@ -143,7 +143,7 @@ const Case cases[] = {
          Window1::instance()->preferences().alertMessage = QStringLiteral("Sortir le gâteau");
          c.f.chooseTimer(60);
          c.f.press(c.f.w->bt_depart());
-         Demande_message_timer* ask = Demande_message_timer::instance();
+         Demande_message_timer* ask = Window1::instance()->alertMessageQuestion();
          QVERIFY(ask->isVisible());
          ask->EditField1()->setText(QStringLiteral("pas confirmé"));
          leave(ask, how);

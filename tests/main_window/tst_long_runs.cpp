@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(f->beeps, 3);
         QCOMPARE(f->rows().at(f->rows().size() - 3)[0],
                  QStringLiteral("Timer 2, temps écoulé à  ") + f->now());
-        alerte_vek::instance()->hide();
+        Window1::instance()->alert()->hide();
     }
 
     void aHundredThousandRowsSavedOpenedAndPrinted() {

@@ -175,10 +175,10 @@ void RunControlTest::controlsInEachRunState() {
         QVERIFY(!w->LittleArrows1()->isVisible());
     }
     const bool ended = actions.contains("end");
-    QCOMPARE(alerte_vek::instance()->isVisible(), ended);
+    QCOMPARE(Window1::instance()->alert()->isVisible(), ended);
     if (ended) {
         QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
-        alerte_vek::instance()->PushButton1()->click();
+        Window1::instance()->alert()->PushButton1()->click();
     }
 }
 
@@ -254,7 +254,7 @@ void RunControlTest::timerRunEndsAtTheFirstTickOnceTheWholeSettingHasRun() {
     QVERIFY(!w->Timer3()->isActive());
     QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
     QCOMPARE(f->beeps, 3);
-    alerte_vek* alert = alerte_vek::instance();
+    alerte_vek* alert = Window1::instance()->alert();
     QVERIFY(alert->isVisible());
     QCOMPARE(alert->StaticText1()->text(), QStringLiteral("Temps écoulé!"));
     QVERIFY(alert->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -328,7 +328,7 @@ void RunControlTest::pausedTimerContinuesFromWhereItStood() {
     f->after(0.01);
     QVERIFY(!w->Timer3()->isActive()); // 40 s after the resume: the pause is left out
     QCOMPARE(f->beeps, 3);
-    alerte_vek::instance()->PushButton1()->click();
+    Window1::instance()->alert()->PushButton1()->click();
 }
 
 void RunControlTest::stoppingWhilePausedRecordsTheTimeAtThePause_data() {
@@ -429,7 +429,7 @@ void RunControlTest::resetFromEachState() {
     // The countdown setting is kept in both modes.
     QCOMPARE(w->run().state().setting.StaticText1, QStringLiteral("300"));
     QCOMPARE(w->Commentaire()->text(), QString());
-    QVERIFY(!alerte_vek::instance()->isVisible());
+    QVERIFY(!Window1::instance()->alert()->isVisible());
     const bool recorded = started && !actions.contains("tick");
     QCOMPARE(Window1::instance()->run().state().no_de_chrono, runBefore + (recorded ? 1 : 0));
     QVERIFY(w->bt_depart()->isDefault());
@@ -442,7 +442,7 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     Window1::instance()->preferences().alertMessage = QStringLiteral("Sortir le gâteau");
     f->chooseTimer(5);
     f->press(w->bt_depart());
-    Demande_message_timer* ask = Demande_message_timer::instance();
+    Demande_message_timer* ask = Window1::instance()->alertMessageQuestion();
     QVERIFY(ask->isVisible());
     QVERIFY(!ask->isModal());
     QCOMPARE(ask->EditField1()->text(), QStringLiteral("Sortir le gâteau"));
@@ -454,8 +454,8 @@ void RunControlTest::alertMessageAskedAtTimerStart() {
     QVERIFY(!ask->isVisible());
     QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("Pizza"));
     f->after(5);
-    QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("Pizza"));
-    alerte_vek::instance()->PushButton1()->click();
+    QCOMPARE(Window1::instance()->alert()->StaticText1()->text(), QStringLiteral("Pizza"));
+    Window1::instance()->alert()->PushButton1()->click();
 
     // "Annuler" keeps the message; the field shows the unconfirmed text next time.
     f->press(w->reset());
@@ -482,15 +482,15 @@ void RunControlTest::countdownEndHidesAnUnansweredQuestion() {
     Window1::instance()->preferences().alertMessage = QStringLiteral("avant");
     f->chooseTimer(5);
     f->press(w->bt_depart());
-    Demande_message_timer::instance()->EditField1()->setText(QStringLiteral("jamais confirmé"));
+    Window1::instance()->alertMessageQuestion()->EditField1()->setText(QStringLiteral("jamais confirmé"));
     f->after(5);
-    QVERIFY(!Demande_message_timer::instance()->isVisible());
+    QVERIFY(!Window1::instance()->alertMessageQuestion()->isVisible());
     QCOMPARE(Window1::instance()->preferences().alertMessage, QStringLiteral("avant"));
-    QCOMPARE(alerte_vek::instance()->StaticText1()->text(), QStringLiteral("avant"));
+    QCOMPARE(Window1::instance()->alert()->StaticText1()->text(), QStringLiteral("avant"));
     // A new start hides the alert still shown.
     f->press(w->bt_depart());
-    QVERIFY(!alerte_vek::instance()->isVisible());
-    Demande_message_timer::instance()->PushButton2()->click();
+    QVERIFY(!Window1::instance()->alert()->isVisible());
+    Window1::instance()->alertMessageQuestion()->PushButton2()->click();
     f->press(w->reset());
 }
 
@@ -511,7 +511,7 @@ void RunControlTest::alertTakesTheKeyboardOnlyFromThisProgram() {
     QApplication::setActiveWindow(programActive ? w : nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), programActive ? w : nullptr);
     f->after(5);
-    alerte_vek* alert = alerte_vek::instance();
+    alerte_vek* alert = Window1::instance()->alert();
     QVERIFY(alert->isVisible());
     if (programActive) {
         QTRY_COMPARE(QApplication::activeWindow(), alert);
@@ -575,7 +575,7 @@ void RunControlTest::returnPressesTheDefaultButton() {
     pressReturn();
     QCOMPARE(f->rows().size(), endedRows);
     QCOMPARE(w->bt_depart()->text(), QStringLiteral("Départ"));
-    alerte_vek::instance()->PushButton1()->click();
+    Window1::instance()->alert()->PushButton1()->click();
 }
 
 void RunControlTest::f2EditsTheCurrentCellAndReturnStillPressesTheDefault_data() {
@@ -669,9 +669,9 @@ void RunControlTest::modeSwitch() {
     f->press(w->bt_depart());
     f->after(5);
     f->tick();
-    QVERIFY(alerte_vek::instance()->isVisible());
+    QVERIFY(Window1::instance()->alert()->isVisible());
     f->press(w->RadioButton1());
-    QVERIFY(!alerte_vek::instance()->isVisible());
+    QVERIFY(!Window1::instance()->alert()->isVisible());
 }
 
 void RunControlTest::arrows_data() {
@@ -968,7 +968,7 @@ void RunControlTest::oddCountdownSettings() {
     QVERIFY(!w->Timer3()->isActive());
     QCOMPARE(f->display(), QStringLiteral("0:00:00:00"));
     QCOMPARE(f->beeps, 3);
-    alerte_vek::instance()->PushButton1()->click();
+    Window1::instance()->alert()->PushButton1()->click();
 }
 
 void RunControlTest::chronometreStartAndStopWithComments() {

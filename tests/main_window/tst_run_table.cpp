@@ -30,7 +30,7 @@ QString nameOf(const Window1* w, const QWidget* focus) {
         {w->intermediaire(), "inter"}, {w->reset(), "reset"},
         {w->efface_liste(), "efface"}, {w->RadioButton1(), "chrono"},
         {w->RadioButton2(), "timer"},  {w->Commentaire(), "comment"},
-        {w->ListBox1(), "list"},       {alerte_vek::instance()->PushButton1(), "alert"},
+        {w->ListBox1(), "list"},       {Window1::instance()->alert()->PushButton1(), "alert"},
     };
     if (!focus)
         return QStringLiteral("none");
@@ -104,7 +104,7 @@ void RunTableTest::table() {
         else if (a == "timer")
             f.press(w->RadioButton2());
         else if (a == "ok")
-            f.press(alerte_vek::instance()->PushButton1());
+            f.press(Window1::instance()->alert()->PushButton1());
         else if (a == "return") {
             QWidget* target = QApplication::focusWidget();
             QVERIFY2(target, "no control has the keyboard focus");
@@ -143,7 +143,7 @@ void RunTableTest::table() {
                 "foc=" + nameOf(w, QApplication::focusWidget()),
                 "tick=" + tickerState(ticker, f.sources->counter()),
                 "beeps=" + QString::number(f.beeps),
-                "alert=" + QString::number(alerte_vek::instance()->isVisible()),
+                "alert=" + QString::number(Window1::instance()->alert()->isVisible()),
                 "run=" + QString::number(w->run().state().no_de_chrono),
                 "grp=" + w->GroupBox2()->title(),
                 "rows=" + added.join(u'¶'),
@@ -156,7 +156,7 @@ void RunTableTest::table() {
         else
             QCOMPARE(seen, step.seen);
     }
-    alerte_vek::instance()->hide();
+    Window1::instance()->alert()->hide();
 }
 
 QTEST_MAIN(RunTableTest)
