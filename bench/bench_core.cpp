@@ -1,4 +1,5 @@
 // In-process costs: the time texts, and appending to and scrolling a long list.
+#include "app/focus_ring_style.h"
 #include "app/startup_defaults.h"
 #include "core/Methodes.h"
 #include "core/Variables_globales.h"
@@ -91,8 +92,11 @@ BENCHMARK(DisplayTick)->ArgName("text_changes")->Arg(0)->Arg(1);
 
 // Return pressed during a Chronomètre run, as the keyboard gives it (to the comment field),
 // until the window has repainted: the lap's handler, the list's update and the painting, on
-// a list already holding so many rows. The X server's share is measured by bench/measure.sh.
+// a list already holding so many rows, under the program's own style, which tells the group
+// box where it draws its caption. The X server's share is measured by bench/measure.sh.
 static void LapPainted(benchmark::State& state) {
+    if (!qobject_cast<FocusRingStyle*>(QApplication::style()))
+        FocusRingStyle::installOnApplication();
     StartupDefaults::applyBuiltInStart();
     Window1* window = Window1::instance();
     RowStore rows;
