@@ -1,6 +1,8 @@
 #include "core/clock_sources.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace MicrosecondCounter {
@@ -31,6 +33,50 @@ void setSource(Source source) {
 }
 
 } // namespace MicrosecondCounter
+
+namespace EventClock {
+
+namespace {
+Source& currentSource() {
+    static Source source;
+    return source;
+}
+} // namespace
+
+double read() {
+    const Source& source = currentSource();
+    if (source)
+        return source();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
+}
+
+void setSource(Source source) {
+    currentSource() = std::move(source);
+}
+
+} // namespace EventClock
+
+namespace PressTime {
+
+std::optional<double> counterReadingOf(quint64 timestampMillis, double eventClockNow,
+                                       double counterNow) {
+    // Both clocks count milliseconds in 32 bits on the wire and wrap after 49 days: the age is
+    // their difference modulo 2^32.
+    const auto nowMillis = static_cast<quint64>(eventClockNow / 1000.0);
+    const auto ageMillis = static_cast<qint32>(static_cast<quint32>(nowMillis) -
+                                               static_cast<quint32>(timestampMillis));
+    if (ageMillis < 0 || ageMillis > oldestAgeMillis)
+        return std::nullopt;
+    // The event was made within its millisecond, and not after now: the middle of that span.
+    const double from = static_cast<double>(nowMillis - quint64(ageMillis)) * 1000.0;
+    const double to = std::min(from + 1000.0, eventClockNow);
+    const double age = eventClockNow - std::floor((from + to) / 2.0);
+    return counterNow - age;
+}
+
+} // namespace PressTime
 
 namespace WallClock {
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The microsecond counter: monotonic, counting through a suspend of the machine, read as a
 // double holding a whole number of microseconds. Tests replace the source to set readings.
@@ -17,6 +18,33 @@ void setSource(Source source);
 double systemReading();
 
 } // namespace MicrosecondCounter
+
+// The clock the desktop dates input events by: CLOCK_MONOTONIC, in microseconds, under X11
+// and the usual Wayland compositors. Tests replace the source to set readings.
+namespace EventClock {
+
+using Source = std::function<double()>;
+
+double read();
+// An empty source puts the system clock back.
+void setSource(Source source);
+
+} // namespace EventClock
+
+// The counter reading of the moment an input event was made, from the event's timestamp.
+namespace PressTime {
+
+// An event older than this, or dated after now, is not taken as dated by the event clock (a
+// remote X server, another clock, a replayed event): its press is dated when it is handled.
+constexpr qint64 oldestAgeMillis = 2000;
+
+// `timestampMillis` is the event's (its low 32 bits are compared, as X11 and Wayland give
+// them); `eventClockNow` and `counterNow` are the two clocks read now, in microseconds.
+// Empty when the timestamp does not fit the event clock.
+std::optional<double> counterReadingOf(quint64 timestampMillis, double eventClockNow,
+                                       double counterNow);
+
+} // namespace PressTime
 
 // The current date and time, for the texts of labels, rows and document headers only.
 namespace WallClock {

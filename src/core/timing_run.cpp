@@ -152,8 +152,7 @@ RunControls TimingRun::controlsFor(const RunState& state) {
 
 // ---- running-time texts ----
 
-QString TimingRun::Nouv_calcul_temps() {
-    const double reading = MicrosecondCounter::read();
+QString TimingRun::Nouv_calcul_temps(double reading) {
     m_state.Temps_nouveau = reading;
     const qint64 elapsed = Methodes::toWholeNumber(reading - m_state.depart_micro);
     const qint64 value =
@@ -181,20 +180,28 @@ void TimingRun::addEndOfRunRows(RunOutcome& outcome) const {
     outcome.selectLastRow = true;
 }
 
-void TimingRun::closePauseBeforeEnding() {
+double TimingRun::pressReading(double at) {
+    // Presses are handled in the order they were made, but one may be dated by its input event
+    // and the one before it by the moment it was handled: the later press never goes before
+    // the earlier one, so rows stay in order and no difference is negative.
+    m_state.lastPress = std::max(at, m_state.lastPress);
+    return m_state.lastPress;
+}
+
+void TimingRun::closePauseBeforeEnding(double at) {
     // A stop or a reset while paused first closes the pause as a resume would, so that the
     // time spent paused stays out of the running time it records.
     if (m_state.phase != RunPhase::Paused)
         return;
-    const double reading = MicrosecondCounter::read();
-    m_state.pour_pause = reading - m_state.pour_pause;
+    m_state.pour_pause = at - m_state.pour_pause;
     m_state.depart_micro += m_state.pour_pause;
 }
 
 // ---- start and stop ----
 
-RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMessage) {
+RunOutcome TimingRun::departPressed(double at, const QString& comment, bool askForAlertMessage) {
     RunState& s = m_state;
+    const double t = pressReading(at);
     const QDateTime now = WallClock::now();
     RunOutcome o;
     o.controlsChanged = true;
@@ -204,12 +211,10 @@ RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMess
     if (s.phase != RunPhase::Running && s.phase != RunPhase::Paused) {
         // The last countdown's end is old news once a new run starts.
         o.withdrawNotification = true;
-        const double t = MicrosecondCounter::read();
         s.depart_micro = s.temps_precedent = s.Temps_nouveau = t;
         s.no_de_intermediaire = 1;
         s.depart_timer = Numbers::leadingNumber(s.setting.StaticText1);
-        const double t2 = MicrosecondCounter::read();
-        s.temps_timer = s.depart_timer - (t2 - s.depart_micro) / microsPerSecond;
+        s.temps_timer = s.depart_timer;
         o.focusCommentFirst = true;
         s.phase = RunPhase::Running;
         if (s.mode == RunMode::Timer) {
@@ -237,10 +242,10 @@ RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMess
         return o;
     }
 
-    closePauseBeforeEnding();
+    closePauseBeforeEnding(t);
     s.phase = RunPhase::Stopped;
     if (chronometre()) {
-        o.display = Nouv_calcul_temps();
+        o.display = Nouv_calcul_temps(t);
         QString label;
         if (!comment.isEmpty()) {
             label = commentRowText(s.no_de_chrono, comment);
@@ -250,12 +255,11 @@ RunOutcome TimingRun::departPressed(const QString& comment, bool askForAlertMess
         }
         o.focusComment = true;
         ++s.no_de_chrono;
-        const QString time = Nouv_calcul_temps();
-        o.rows << QStringList{label, time, Calcule_difference()};
+        o.rows << QStringList{label, *o.display, Calcule_difference()};
     } else {
-        o.display = Nouv_calcul_temps();
+        o.display = Nouv_calcul_temps(t);
         const QString label = QStringLiteral("Timer stoppé à ") + timeOfDay(now);
-        o.rows << QStringList{label, Nouv_calcul_temps()};
+        o.rows << QStringList{label, *o.display};
     }
     addEndOfRunRows(o);
     return o;
@@ -317,8 +321,9 @@ RunOutcome TimingRun::endCountdown() {
 
 // ---- intermediate times ----
 
-RunOutcome TimingRun::intermediate(const QString& comment) {
+RunOutcome TimingRun::intermediate(double at, const QString& comment) {
     RunState& s = m_state;
+    const double t = pressReading(at);
     RunOutcome o;
     o.controlsChanged = true; // the group's caption gives the next number
     const qint32 n = s.no_de_intermediaire;
@@ -330,7 +335,7 @@ RunOutcome TimingRun::intermediate(const QString& comment) {
         label = s.preftexteligne + QStringLiteral(" ") + QString::number(n) + QStringLiteral(":");
     }
     o.focusComment = true;
-    QStringList row{label, Nouv_calcul_temps()};
+    QStringList row{label, Nouv_calcul_temps(t)};
     if (n > 1)
         row << Calcule_difference();
     else
@@ -343,18 +348,19 @@ RunOutcome TimingRun::intermediate(const QString& comment) {
 
 // ---- pause and resume ----
 
-RunOutcome TimingRun::pausePressed() {
+RunOutcome TimingRun::pausePressed(double at) {
     const QDateTime now = WallClock::now();
     RunState& s = m_state;
     RunOutcome o;
     const QString who = chronometre() ? QStringLiteral("Chronomètre") : QStringLiteral("Timer");
     if (s.phase == RunPhase::Running) {
-        s.pour_pause = MicrosecondCounter::read();
+        const double t = pressReading(at);
+        s.pour_pause = t;
         s.phase = RunPhase::Paused;
         o.rows << QStringList{who + QStringLiteral(" mis en pause à ") + timeOfDay(now)};
-        o.display = Nouv_calcul_temps();
+        o.display = Nouv_calcul_temps(t);
     } else if (s.phase == RunPhase::Paused) {
-        const double t = MicrosecondCounter::read();
+        const double t = pressReading(at);
         s.pour_pause = t - s.pour_pause;
         s.depart_micro += s.pour_pause;
         s.phase = RunPhase::Running;
@@ -372,7 +378,7 @@ RunOutcome TimingRun::pausePressed() {
 
 // ---- reset ----
 
-RunOutcome TimingRun::reset() {
+RunOutcome TimingRun::reset(double at) {
     const QDateTime now = WallClock::now();
     RunState& s = m_state;
     RunOutcome o;
@@ -386,9 +392,10 @@ RunOutcome TimingRun::reset() {
         o.display = s.setting.text();
     }
     if (s.phase == RunPhase::Running || s.phase == RunPhase::Paused) {
-        closePauseBeforeEnding();
+        const double t = pressReading(at);
+        closePauseBeforeEnding(t);
         QStringList row{QStringLiteral("Décompte initialisé à ") + timeOfDay(now),
-                        Nouv_calcul_temps()};
+                        Nouv_calcul_temps(t)};
         if (!chronometre())
             row << Calcule_difference();
         o.rows << row;

@@ -78,6 +78,7 @@ struct RunState {
     double temps_timer = 0;         // remaining countdown as last computed, seconds
     qint32 no_de_chrono = 0;        // run number written into start, stop and end rows
     double pour_pause = 0;          // pause-start reading, then the pause's length
+    double lastPress = 0;           // reading of the last press recorded (start, lap, pause...)
     CountdownSetting setting;
     QString preftexteligne = QStringLiteral("Temps intermédiaire "); // intermediate label
 };
@@ -127,11 +128,14 @@ public:
     RunControls controls() const;
     static RunControls controlsFor(const RunState& state);
 
+    // The user's presses. `at` is the counter reading of the moment the control was pressed,
+    // which may be some time before the press is handled; a press is never dated before the
+    // last one recorded. The run reads no clock for them.
     // Départ, or Stop during a run; `comment` is the comment field's text.
-    RunOutcome departPressed(const QString& comment, bool askForAlertMessage);
-    RunOutcome pausePressed();
-    RunOutcome intermediate(const QString& comment);
-    RunOutcome reset();
+    RunOutcome departPressed(double at, const QString& comment, bool askForAlertMessage);
+    RunOutcome pausePressed(double at);
+    RunOutcome intermediate(double at, const QString& comment);
+    RunOutcome reset(double at);
     // One display tick; `display` is the text shown now.
     RunOutcome tick(const QString& display);
     RunOutcome chooseMode(RunMode mode);
@@ -142,16 +146,18 @@ public:
     // The list was cleared: the next run is run 1.
     void restartNumbering() { m_state.no_de_chrono = 1; }
 
-    // Running time with its hundredths cut, from a new counter reading, which it keeps:
-    // elapsed in Chronomètre mode, remaining in Timer mode.
-    QString Nouv_calcul_temps();
+    // Running time with its hundredths cut at a counter reading, which it keeps: elapsed in
+    // Chronomètre mode, remaining in Timer mode.
+    QString Nouv_calcul_temps(double reading);
     // "+  " and the time from the previous recorded reading to the last one taken, to the
     // nearest hundredth; the last one becomes the previous.
     QString Calcule_difference();
 
 private:
     bool chronometre() const { return m_state.mode == RunMode::Chronometre; }
-    void closePauseBeforeEnding();
+    // The reading a press is recorded at: never before the last press recorded.
+    double pressReading(double at);
+    void closePauseBeforeEnding(double at);
     void addEndOfRunRows(RunOutcome& outcome) const;
     QString commentRowText(qint32 number, const QString& comment) const;
     RunOutcome endCountdown();

@@ -48,8 +48,9 @@ QLabel* makeLabel(const QString& text, QWidget* parent, Qt::Alignment alignment)
     return label;
 }
 
-QPushButton* makeButton(const QString& caption, int fontSize, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
+template <class Button = QPushButton>
+Button* makeButton(const QString& caption, int fontSize, QWidget* parent) {
+    auto* button = new Button(caption, parent);
     button->setFont(designFont(helvetica, fontSize));
     button->setAutoDefault(false);
     return button;
@@ -201,10 +202,10 @@ void Window1::createControls() {
     m_StaticText2->setFont(designFont(helvetica, 24));
     setTextColor(m_StaticText2, QColor(0x50, 0x2C, 0x99));
 
-    m_bt_depart = makeButton(QStringLiteral("Départ"), 12, area);
+    m_bt_depart = makeButton<RunButton>(QStringLiteral("Départ"), 12, area);
     area->place(m_bt_depart, {409, 242, 101, 20}, E::Right | E::Bottom);
 
-    m_bt_pause = makeButton(QStringLiteral("Pause"), 12, area);
+    m_bt_pause = makeButton<RunButton>(QStringLiteral("Pause"), 12, area);
     area->place(m_bt_pause, {409, 271, 101, 20}, E::Right | E::Bottom);
 
     m_LittleArrows1 = new LittleArrows(area);
@@ -215,7 +216,7 @@ void Window1::createControls() {
     m_ListBox1->verticalHeader()->setDefaultSectionSize(m_ListBox1->fontMetrics().height() + 4);
     area->place(m_ListBox1, {8, 21, 501, 167}, E::Left | E::Top | E::Right | E::Bottom);
 
-    m_intermediaire = makeButton(QStringLiteral("Intermédiaire"), 12, area);
+    m_intermediaire = makeButton<RunButton>(QStringLiteral("Intermédiaire"), 12, area);
     area->place(m_intermediaire, {409, 300, 101, 21}, E::Right | E::Bottom);
 
     m_RadioButton1 = new QRadioButton(QStringLiteral("Chronomètre"), area);
@@ -231,7 +232,7 @@ void Window1::createControls() {
     m_GroupBox1->setFont(designFont(helvetica, 12));
     area->place(m_GroupBox1, {14, 286, 125, 65}, E::Left | E::Bottom);
 
-    m_reset = makeButton(QStringLiteral("Initialiser"), 12, area);
+    m_reset = makeButton<RunButton>(QStringLiteral("Initialiser"), 12, area);
     area->place(m_reset, {409, 329, 101, 22}, E::Right | E::Bottom);
 
     m_StaticText4 = makeLabel(QStringLiteral("Label:"), area, Qt::AlignRight);
@@ -298,7 +299,8 @@ void Window1::setTabOrder() {
                                 m_reset,         m_Commentaire,  m_efface_liste};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
-    for (QPushButton* button : {m_bt_depart, m_bt_pause, m_intermediaire, m_reset, m_efface_liste})
+    for (QPushButton* button : std::initializer_list<QPushButton*>{
+             m_bt_depart, m_bt_pause, m_intermediaire, m_reset, m_efface_liste})
         button->setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -369,8 +371,7 @@ void Window1::fitFrameIfKnown() {
         return;
     const QRect area = m_frameFitArea;
     m_frameFitArea = QRect(); // once: the user may move the window where they like afterwards
-    const QMargins around(inner.left() - frame.left(),
-                          inner.top() - frame.top() + menuBarHeight(),
+    const QMargins around(inner.left() - frame.left(), inner.top() - frame.top() + menuBarHeight(),
                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const QSize content(width(), height() - menuBarHeight());
     const QRect placed = PreferencesFile::placeInside(pos(), content, area, around);
@@ -418,11 +419,11 @@ void Window1::keyPressEvent(QKeyEvent* event) {
         using D = RunControls::DefaultButton;
         const RunControls c = m_run.controls();
         if (c.defaultButton == D::Depart)
-            m_bt_depart->click();
+            m_bt_depart->clickPressedBy(event);
         else if (c.defaultButton == D::Reset)
-            m_reset->click();
+            m_reset->clickPressedBy(event);
         else if (c.intermediaireEnabled)
-            m_intermediaire->click();
+            m_intermediaire->clickPressedBy(event);
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 #include "core/timing_run.h"
 #include "core/user_preferences.h"
+#include "main_window/run_button.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -165,15 +166,15 @@ private:
     ContentArea* m_content = nullptr;
     TimeDisplayFrame* m_Rectangle1 = nullptr;
     QLabel* m_StaticText2 = nullptr;
-    QPushButton* m_bt_depart = nullptr;
-    QPushButton* m_bt_pause = nullptr;
+    RunButton* m_bt_depart = nullptr;
+    RunButton* m_bt_pause = nullptr;
     LittleArrows* m_LittleArrows1 = nullptr;
     ListBox* m_ListBox1 = nullptr;
-    QPushButton* m_intermediaire = nullptr;
+    RunButton* m_intermediaire = nullptr;
     QRadioButton* m_RadioButton1 = nullptr;
     QRadioButton* m_RadioButton2 = nullptr;
     QGroupBox* m_GroupBox1 = nullptr;
-    QPushButton* m_reset = nullptr;
+    RunButton* m_reset = nullptr;
     QLabel* m_StaticText4 = nullptr;
     QLabel* m_StaticText3 = nullptr;
     QLineEdit* m_Commentaire = nullptr;

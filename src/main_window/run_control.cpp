@@ -134,8 +134,8 @@ void Window1::keepAlertMessage(const QString& message) {
 
 void Window1::bt_depart_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(
-        m_run.departPressed(m_Commentaire->text(), m_preferences->askForAlertMessage));
+    applyRunOutcome(m_run.departPressed(m_bt_depart->pressReading(), m_Commentaire->text(),
+                                        m_preferences->askForAlertMessage));
 }
 
 void Window1::Timer3_Action() {
@@ -154,17 +154,17 @@ void Window1::Timer3_Action() {
 
 void Window1::intermediaire_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.intermediate(m_Commentaire->text()));
+    applyRunOutcome(m_run.intermediate(m_intermediaire->pressReading(), m_Commentaire->text()));
 }
 
 void Window1::bt_pause_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.pausePressed());
+    applyRunOutcome(m_run.pausePressed(m_bt_pause->pressReading()));
 }
 
 void Window1::reset_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.reset());
+    applyRunOutcome(m_run.reset(m_reset->pressReading()));
 }
 
 void Methodes::etat_repos(Window1* window) {

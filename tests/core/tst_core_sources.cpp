@@ -42,6 +42,38 @@ private slots:
         QVERIFY(std::abs(WallClock::now().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
+    void pressTimeFromAnEventTimestamp_data() {
+        QTest::addColumn<quint64>("timestamp");
+        QTest::addColumn<double>("eventClockNow"); // microseconds
+        QTest::addColumn<double>("counterBefore"); // how long before the counter's now; -1: none
+        const double now = 5'000'123'456.0;
+        const quint64 nowMs = 5'000'123;
+        QTest::newRow("this millisecond: between its start and now") << nowMs << now << 228.0;
+        QTest::newRow("40 ms old: the middle of its millisecond")
+            << nowMs - 40 << now << 39'956.0;
+        QTest::newRow("2 s old: taken") << nowMs - 2000 << now << 1'999'956.0;
+        QTest::newRow("2.001 s old: not taken") << nowMs - 2001 << now << -1.0;
+        QTest::newRow("1 ms in the future: not taken") << nowMs + 1 << now << -1.0;
+        QTest::newRow("far from the event clock") << quint64(1234) << now << -1.0;
+        // 32-bit timestamps wrap after 49 days; so does the age.
+        const double wrapped = (4'294'967'296.0 + 15.0) * 1000.0 + 500.0; // 15.5 ms past it
+        QTest::newRow("32 bits, 20 ms before the wrap") << quint64(4'294'967'291) << wrapped
+                                                        << 20'000.0;
+        QTest::newRow("64 bits, 20 ms before the wrap") << quint64(4'294'967'291) + (1ull << 32)
+                                                        << wrapped << 20'000.0;
+    }
+    void pressTimeFromAnEventTimestamp() {
+        QFETCH(quint64, timestamp);
+        QFETCH(double, eventClockNow);
+        QFETCH(double, counterBefore);
+        const double counterNow = 7.5e11; // another origin than the event clock's
+        const std::optional<double> reading =
+            PressTime::counterReadingOf(timestamp, eventClockNow, counterNow);
+        QCOMPARE(reading.has_value(), counterBefore >= 0);
+        if (reading)
+            QCOMPARE(*reading, counterNow - counterBefore);
+    }
+
     void longTimeTextShowsTheSeconds() {
         const QDateTime a(QDate(2026, 3, 14), QTime(9, 26, 53));
         const QDateTime b = a.addSecs(1);

@@ -68,7 +68,7 @@ void TimeTexts::everyHundredthSurvivesTheCut() {
     TimingRun run(state);
     for (qint64 k = 0; k < 200 * 100; ++k) {
         sources.setCounter(base + double(k) * 10000.0);
-        const QString text = run.Nouv_calcul_temps();
+        const QString text = run.Nouv_calcul_temps(sources.counter());
         const QString expected = QString::number(k % 100).rightJustified(2, u'0');
         if (!text.endsWith(expected))
             QFAIL(qPrintable(QStringLiteral("%1 hundredths gave %2").arg(k).arg(text)));
@@ -153,7 +153,7 @@ void TimeTexts::nouvCalculTemps() {
     state.depart_micro = sources.counter();
     TimingRun run(state);
     sources.advanceMicros(elapsedMicros);
-    QCOMPARE(run.Nouv_calcul_temps(), text);
+    QCOMPARE(run.Nouv_calcul_temps(sources.counter()), text);
     QCOMPARE(run.state().Temps_nouveau, sources.counter());
 }
 
@@ -163,10 +163,10 @@ void TimeTexts::differencesChainFromReadingToReading() {
     s.depart_micro = s.temps_precedent = s.Temps_nouveau = sources.counter();
     TimingRun run(s);
     sources.advanceSeconds(3.2);
-    QCOMPARE(run.Nouv_calcul_temps(), QStringLiteral("0:00:03:20"));
+    QCOMPARE(run.Nouv_calcul_temps(sources.counter()), QStringLiteral("0:00:03:20"));
     QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:03:20"));
     sources.advanceSeconds(12.5);
-    QCOMPARE(run.Nouv_calcul_temps(), QStringLiteral("0:00:15:70"));
+    QCOMPARE(run.Nouv_calcul_temps(sources.counter()), QStringLiteral("0:00:15:70"));
     QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:12:50"));
     // A second difference with no new reading measures nothing.
     QCOMPARE(run.Calcule_difference(), QStringLiteral("+  0:00:00:00"));

@@ -99,14 +99,14 @@ void TimingRunTest::table() {
     const auto press = [&](RunControls::DefaultButton button) {
         switch (button) {
         case RunControls::DefaultButton::Depart:
-            return apply(run.departPressed(shown.comment, false));
+            return apply(run.departPressed(sources.counter(), shown.comment, false));
         case RunControls::DefaultButton::Intermediaire:
-            return run.controls().intermediaireEnabled ? apply(run.intermediate(shown.comment))
+            return run.controls().intermediaireEnabled ? apply(run.intermediate(sources.counter(), shown.comment))
                                                        : QList<QStringList>{};
         case RunControls::DefaultButton::Reset:
             break;
         }
-        return apply(run.reset());
+        return apply(run.reset(sources.counter()));
     };
 
     for (const RunStep& step : runCase.steps) {
@@ -116,9 +116,9 @@ void TimingRunTest::table() {
         if (a == "depart")
             rows = press(RunControls::DefaultButton::Depart);
         else if (a == "inter" && before.intermediaireEnabled)
-            rows = apply(run.intermediate(shown.comment));
+            rows = apply(run.intermediate(sources.counter(), shown.comment));
         else if (a == "pause" && before.pauseEnabled)
-            rows = apply(run.pausePressed());
+            rows = apply(run.pausePressed(sources.counter()));
         else if (a == "reset")
             rows = press(RunControls::DefaultButton::Reset);
         else if ((a == "chrono" || a == "timer") && before.modeSwitchEnabled)

@@ -6,22 +6,32 @@
 #include <QTimeZone>
 #include <memory>
 
-// A counter and a wall clock that only move when a test moves them. The counter starts far
-// from zero, as a machine that has been up for days.
+// A counter, an event clock and a wall clock that only move when a test moves them. The
+// counter starts far from zero, as a machine that has been up for days; the event clock moves
+// with it from another origin, as the monotonic clock does beside the boot-time counter after
+// a suspend, so no press is dated right by a mistaken use of the counter for the event clock.
 class FakeSources {
 public:
     FakeSources() {
         MicrosecondCounter::setSource([state = m_state] { return state->counter; });
         WallClock::setSource([state = m_state] { return state->wallClock; });
+        EventClock::setSource([state = m_state] { return state->counter - eventClockBehind; });
     }
     ~FakeSources() {
+        EventClock::setSource({});
         MicrosecondCounter::setSource({});
         WallClock::setSource({});
     }
     FakeSources(const FakeSources&) = delete;
     FakeSources& operator=(const FakeSources&) = delete;
 
+    static constexpr double eventClockBehind = 7200.0 * 1e6 + 250.0;
+
     double counter() const { return m_state->counter; }
+    // The timestamp, in the event clock's milliseconds, of an event made `ageMicros` ago.
+    quint64 eventTimestamp(qint64 ageMicros = 0) const {
+        return quint64((m_state->counter - eventClockBehind - double(ageMicros)) / 1000.0);
+    }
     void setCounter(double micros) { m_state->counter = micros; }
     // Moves both clocks on by a whole number of microseconds.
     void advanceMicros(qint64 micros) {
