@@ -43,13 +43,19 @@ Source& currentSource() {
 }
 } // namespace
 
-double read() {
+namespace {
+double microsOf(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
+}
+} // namespace
+
+Readings read() {
     const Source& source = currentSource();
     if (source)
         return source();
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
+    return {microsOf(CLOCK_MONOTONIC), microsOf(CLOCK_REALTIME)};
 }
 
 void setSource(Source source) {

@@ -19,14 +19,19 @@ double systemReading();
 
 } // namespace MicrosecondCounter
 
-// The clock the desktop dates input events by: CLOCK_MONOTONIC, in microseconds, under X11
-// and the usual Wayland compositors. Tests replace the source to set readings.
+// The clocks the desktop dates input events by, in microseconds: CLOCK_MONOTONIC under X11
+// and most Wayland compositors, CLOCK_REALTIME under some (Weston 10). Tests replace the
+// source to set readings.
 namespace EventClock {
 
-using Source = std::function<double()>;
+struct Readings {
+    double monotonic = 0;
+    double realtime = 0;
+};
+using Source = std::function<Readings()>;
 
-double read();
-// An empty source puts the system clock back.
+Readings read();
+// An empty source puts the system clocks back.
 void setSource(Source source);
 
 } // namespace EventClock

@@ -44,28 +44,33 @@ void PressTimeTest::lapIsRecordedAtItsPress_data() {
     QTest::addColumn<qint64>("ageMicros");  // the event's age when it is handled
     QTest::addColumn<qint64>("holdMicros"); // how long a button is held before it is let go
     QTest::addColumn<std::optional<qint64>>("timestamp"); // a timestamp of no known clock
+    QTest::addColumn<bool>("realtime"); // dated by the realtime clock, as Weston dates events
     QTest::addColumn<QString>("recorded");
     QTest::addColumn<int>("undated"); // presses dated when handled instead of by their event
     const auto r = [](Press p) { return int(p); };
     const std::optional<qint64> none;
     // The lap is handled 10 s after the start, itself pressed and handled at once.
-    QTest::newRow("Return, fresh") << r(Press::Return) << 0LL << 0LL << none << "0:00:10:00" << 0;
+    QTest::newRow("Return, fresh")
+        << r(Press::Return) << 0LL << 0LL << none << false << "0:00:10:00" << 0;
     QTest::newRow("Return, 40 ms old")
-        << r(Press::Return) << 40'000LL << 0LL << none << "0:00:09:96" << 0;
+        << r(Press::Return) << 40'000LL << 0LL << none << false << "0:00:09:96" << 0;
+    QTest::newRow("Return, 40 ms old, by the realtime clock")
+        << r(Press::Return) << 40'000LL << 0LL << none << true << "0:00:09:96" << 0;
     QTest::newRow("Return, 1.5 s old: a stalled machine")
-        << r(Press::Return) << 1'500'000LL << 0LL << none << "0:00:08:50" << 0;
+        << r(Press::Return) << 1'500'000LL << 0LL << none << false << "0:00:08:50" << 0;
     QTest::newRow("Return, 3 s old: no clock of ours, dated when handled")
-        << r(Press::Return) << 3'000'000LL << 0LL << none << "0:00:10:00" << 1;
+        << r(Press::Return) << 3'000'000LL << 0LL << none << false << "0:00:10:00" << 1;
     QTest::newRow("Return, 50 ms in the future: dated when handled")
-        << r(Press::Return) << -50'000LL << 0LL << none << "0:00:10:00" << 1;
+        << r(Press::Return) << -50'000LL << 0LL << none << false << "0:00:10:00" << 1;
     QTest::newRow("Return, from another clock: dated when handled")
-        << r(Press::Return) << 0LL << 0LL << std::optional<qint64>(1'234'567) << "0:00:10:00" << 1;
+        << r(Press::Return) << 0LL << 0LL << std::optional<qint64>(1'234'567) << false
+        << "0:00:10:00" << 1;
     QTest::newRow("Space held 150 ms: dated at its press")
-        << r(Press::Space) << 0LL << 150'000LL << none << "0:00:09:85" << 0;
+        << r(Press::Space) << 0LL << 150'000LL << none << false << "0:00:09:85" << 0;
     QTest::newRow("mouse held 150 ms: dated at its press, not its release")
-        << r(Press::Mouse) << 0LL << 150'000LL << none << "0:00:09:85" << 0;
+        << r(Press::Mouse) << 0LL << 150'000LL << none << false << "0:00:09:85" << 0;
     QTest::newRow("mouse dragged off, then a click of a script: the dropped press is forgotten")
-        << r(Press::MouseDraggedOff) << 0LL << 150'000LL << none << "0:00:10:00" << 0;
+        << r(Press::MouseDraggedOff) << 0LL << 150'000LL << none << false << "0:00:10:00" << 0;
 }
 
 void PressTimeTest::lapIsRecordedAtItsPress() {
@@ -73,6 +78,7 @@ void PressTimeTest::lapIsRecordedAtItsPress() {
     QFETCH(qint64, ageMicros);
     QFETCH(qint64, holdMicros);
     QFETCH(std::optional<qint64>, timestamp);
+    QFETCH(bool, realtime);
     QFETCH(QString, recorded);
     QFETCH(int, undated);
     Window1* w = f->w;

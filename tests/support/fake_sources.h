@@ -15,7 +15,10 @@ public:
     FakeSources() {
         MicrosecondCounter::setSource([state = m_state] { return state->counter; });
         WallClock::setSource([state = m_state] { return state->wallClock; });
-        EventClock::setSource([state = m_state] { return state->counter - eventClockBehind; });
+        EventClock::setSource([state = m_state] {
+            return EventClock::Readings{state->counter - eventClockBehind,
+                                        state->counter + realtimeAhead};
+        });
     }
     ~FakeSources() {
         EventClock::setSource({});
@@ -26,11 +29,15 @@ public:
     FakeSources& operator=(const FakeSources&) = delete;
 
     static constexpr double eventClockBehind = 7200.0 * 1e6 + 250.0;
+    static constexpr double realtimeAhead = 1.7e15 + 640.0;
 
     double counter() const { return m_state->counter; }
-    // The timestamp, in the event clock's milliseconds, of an event made `ageMicros` ago.
-    quint64 eventTimestamp(qint64 ageMicros = 0) const {
-        return quint64((m_state->counter - eventClockBehind - double(ageMicros)) / 1000.0);
+    // The timestamp, in the milliseconds of the monotonic or the realtime event clock, of an
+    // event made `ageMicros` ago.
+    quint64 eventTimestamp(qint64 ageMicros = 0, bool realtime = false) const {
+        const double clock =
+            realtime ? m_state->counter + realtimeAhead : m_state->counter - eventClockBehind;
+        return quint64((clock - double(ageMicros)) / 1000.0);
     }
     void setCounter(double micros) { m_state->counter = micros; }
     // Moves both clocks on by a whole number of microseconds.
