@@ -8,11 +8,15 @@
 #include "app/font_check.h"
 #include "app/french_translation.h"
 #include "app/termination_signals.h"
+#include "core/clock_sources.h"
 #include "core/local_time_zone.h"
 
 #include <QApplication>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 void print(std::FILE* stream, const QString& text) {
@@ -36,9 +40,60 @@ int answerCommandLine(const CommandLine::Parsed& parsed) {
     }
     return -1;
 }
+// A command that found no program running starts one in its place, passing on the time it was
+// given at; the program it becomes reads it back once.
+const char* const commandTimeVariable = "VEK_ROVUZU_TEMPS_COMMANDE";
+
+std::optional<double> inheritedCommandTime() {
+    const QByteArray text = qgetenv(commandTimeVariable);
+    if (text.isNull())
+        return std::nullopt;
+    ::unsetenv(commandTimeVariable); // not passed on to anything this program starts
+    bool number = false;
+    const double value = double(text.toLongLong(&number));
+    const double now = MicrosecondCounter::read();
+    if (!number || value > now || now - value > ApplicationInterface::oldestPressTimeMicros)
+        return now;
+    return value;
+}
+
+// Sends the command line's run action and state request to the program already running.
+// Returns the exit status, or -1 when no program runs and this one is to start in its place.
+int askTheRunningProgram(int argc, char* argv[], const CommandLine::Parsed& parsed,
+                         double commandTime) {
+    const QCoreApplication core(argc, argv); // no display needed to reach the program
+    if (!parsed.runAction.isEmpty()) {
+        QVariantList parameter;
+        if (parsed.comment)
+            parameter << *parsed.comment;
+        bool noProgram = false;
+        const std::optional<QString> refusal = ApplicationInterface::askRunningInstance(
+            parsed.runAction, parameter, commandTime, &noProgram);
+        if (noProgram && !parsed.status)
+            return -1;
+        if (refusal && !noProgram) {
+            print(stderr, QStringLiteral("vek-rovuzu : %1\n").arg(*refusal));
+            return 1;
+        }
+    }
+    bool noProgram = false;
+    const std::optional<QString> line = RunStatusInterface::askRunningInstance(&noProgram);
+    if (line) {
+        print(stdout, *line + u'\n');
+        return 0;
+    }
+    print(stderr, noProgram ? QStringLiteral("vek-rovuzu : Vek Rovuzu n'est pas lancé.\n")
+                            : QStringLiteral("vek-rovuzu : Vek Rovuzu ne répond pas.\n"));
+    return noProgram ? 3 : 1;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The moment the command was given, before anything else: a run action is dated by it.
+    double commandTime = MicrosecondCounter::read();
+    const std::optional<double> inherited = inheritedCommandTime();
+    if (inherited)
+        commandTime = *inherited;
     // Read before the toolkit starts, so that --help, --version and a wrong command line need
     // no display.
     QStringList rawArguments;
@@ -47,6 +102,15 @@ int main(int argc, char* argv[]) {
     const CommandLine::Parsed early = CommandLine::parse(rawArguments, true);
     if (const int status = answerCommandLine(early); status >= 0)
         return status;
+    if ((early.status || !early.runAction.isEmpty()) && !inherited) {
+        if (const int status = askTheRunningProgram(argc, argv, early, commandTime); status >= 0)
+            return status;
+        // No program runs: this command starts it, anew so as to have a display, and the
+        // action is done once its window is up, dated by this command.
+        qputenv(commandTimeVariable, QByteArray::number(qint64(commandTime)));
+        ::execv("/proc/self/exe", argv);
+        qunsetenv(commandTimeVariable); // could not start anew: start here, undated
+    }
     // Told in French, where the toolkit would abort with a message of its own.
     if (!DisplayCheck::displayReachable(early.platform, early.display)) {
         print(stderr, DisplayCheck::noDisplayMessage());
@@ -91,6 +155,18 @@ int main(int argc, char* argv[]) {
     ApplicationInterface desktopInterface(app);
     if (desktopInterface.registerOnSessionBus() ==
         ApplicationInterface::Registration::AlreadyRunning) {
+        // Another command started it meanwhile: the action goes to it, nothing comes forward.
+        if (!commandLine.runAction.isEmpty()) {
+            bool noProgram = false;
+            QVariantList parameter;
+            if (commandLine.comment)
+                parameter << *commandLine.comment;
+            const std::optional<QString> refusal = ApplicationInterface::askRunningInstance(
+                commandLine.runAction, parameter, commandTime, &noProgram);
+            if (refusal)
+                print(stderr, QStringLiteral("vek-rovuzu : %1\n").arg(*refusal));
+            return refusal ? 1 : 0;
+        }
         if (ApplicationInterface::activateRunningInstance(commandLine.preferences))
             return 0;
         // The first one does not answer: at least the user knows.
@@ -108,6 +184,13 @@ int main(int argc, char* argv[]) {
     if (!app.Open())
         return 0;
     desktopInterface.startUpFinished();
+    if (!commandLine.runAction.isEmpty())
+        ApplicationInterface::whenNoQuestionWaits(&app, [&commandLine, commandTime] {
+            if (const std::optional<QString> refusal = ApplicationInterface::pressRunButton(
+                    *ApplicationInterface::runActionOf(commandLine.runAction), commandTime,
+                    commandLine.comment))
+                print(stderr, QStringLiteral("vek-rovuzu : %1\n").arg(*refusal));
+        });
     if (commandLine.preferences)
         app.HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("pref"));
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &appli::Close);

@@ -2,13 +2,19 @@
 
 #include "app/activation_token.h"
 #include "app/appli.h"
+#include "core/clock_sources.h"
 #include "main_window/Window1.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <dlfcn.h>
 #include <utility>
 
@@ -95,7 +101,14 @@ ApplicationInterface::Registration ApplicationInterface::registerOnSessionBus(QD
     neverPauseReading(bus);
     if (!bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAllSlots))
         return Registration::NoSessionBus;
+    auto* status = new RunStatusInterface(this);
+    if (!bus.registerObject(QString::fromLatin1(RunStatusInterface::objectPath), status,
+                            QDBusConnection::ExportAllSlots)) {
+        bus.unregisterObject(QString::fromLatin1(objectPath));
+        return Registration::NoSessionBus;
+    }
     if (!bus.registerService(QString::fromLatin1(applicationId))) {
+        bus.unregisterObject(QString::fromLatin1(RunStatusInterface::objectPath));
         bus.unregisterObject(QString::fromLatin1(objectPath));
         return Registration::AlreadyRunning;
     }
@@ -113,8 +126,7 @@ bool ApplicationInterface::activateRunningInstance(bool preferences) {
         call << QStringLiteral("preferences") << QVariantList() << platformDataOfThisStart();
     else
         call << platformDataOfThisStart();
-    const QDBusMessage reply =
-        QDBusConnection::sessionBus().call(call, QDBus::Block, answerWaitMs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerWaitMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -124,6 +136,182 @@ void ApplicationInterface::startUpFinished() {
     waiting.swap(m_waiting);
     for (const Request request : waiting)
         run(request);
+    whenNoQuestionWaits(this, [this] {
+        std::vector<WaitingAction> actions;
+        actions.swap(m_waitingActions);
+        for (const WaitingAction& waitingAction : actions) {
+            const std::optional<QString> refusal = pressRunButton(
+                waitingAction.action, waitingAction.pressTime, waitingAction.comment);
+            QDBusConnection::sessionBus().send(
+                refusal ? waitingAction.call.createErrorReply(QString::fromLatin1(refusedError),
+                                                              *refusal)
+                        : waitingAction.call.createReply());
+        }
+        m_actionsWait = false;
+    });
+}
+
+void ApplicationInterface::whenNoQuestionWaits(QObject* context, std::function<void()> action) {
+    if (!QApplication::activeModalWidget()) {
+        action();
+        return;
+    }
+    // Looked at again a few times a second, only while a question of the start-up is open.
+    QTimer::singleShot(100, context, [context, action = std::move(action)]() mutable {
+        whenNoQuestionWaits(context, std::move(action));
+    });
+}
+
+namespace {
+const QStringList runActionNames{QStringLiteral("depart"), QStringLiteral("intermediaire"),
+                                 QStringLiteral("pause"), QStringLiteral("initialiser")};
+} // namespace
+
+std::optional<int> ApplicationInterface::runActionOf(const QString& name) {
+    const qsizetype index = runActionNames.indexOf(name);
+    if (index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
+std::optional<QString> ApplicationInterface::pressRunButton(int action, double pressTime,
+                                                            const std::optional<QString>& comment) {
+    Window1* window = Window1::instance();
+    const auto runAction = static_cast<Window1::RunAction>(action);
+    QPushButton* button = runAction == Window1::RunAction::Depart          ? window->bt_depart()
+                          : runAction == Window1::RunAction::Intermediaire ? window->intermediaire()
+                          : runAction == Window1::RunAction::Pause         ? window->bt_pause()
+                                                                           : window->reset();
+    const QString caption = button->text();
+    switch (window->runAction(runAction, pressTime, comment)) {
+    case Window1::ActionAnswer::Done:
+        return std::nullopt;
+    case Window1::ActionAnswer::ButtonDisabled:
+        return QStringLiteral("Le bouton « %1 » ne peut pas être pressé maintenant.").arg(caption);
+    case Window1::ActionAnswer::QuestionOpen:
+        break;
+    }
+    return QStringLiteral("Vek Rovuzu attend la réponse à une question : le bouton « %1 » ne "
+                          "peut pas être pressé maintenant.")
+        .arg(caption);
+}
+
+std::optional<QString> ApplicationInterface::askRunningInstance(const QString& action,
+                                                                const QVariantList& parameter,
+                                                                double pressTime, bool* noProgram) {
+    *noProgram = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        *noProgram = true;
+        return QStringLiteral("Pas de bus de session D-Bus.");
+    }
+    QVariantMap data = platformDataOfThisStart();
+    data.insert(QString::fromLatin1(pressTimeKey), qlonglong(pressTime));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(applicationId), QString::fromLatin1(objectPath),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+    call << action << parameter << data;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, answerWaitMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    const QString name = reply.errorName();
+    if (name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        *noProgram = true;
+        return QStringLiteral("Vek Rovuzu n'est pas lancé.");
+    }
+    if (name == QString::fromLatin1(refusedError) ||
+        name == QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
+        return reply.errorMessage();
+    return QStringLiteral("Vek Rovuzu ne répond pas (%1).").arg(reply.errorMessage());
+}
+
+void ApplicationInterface::askRunAction(int action, const QVariantList& parameter,
+                                        const QVariantMap& platformData) {
+    const QString& name = runActionNames.at(action);
+    std::optional<QString> comment;
+    const bool takesComment = action == int(Window1::RunAction::Intermediaire);
+    if (parameter.size() > (takesComment ? 1 : 0)) {
+        refuse(QDBusError::InvalidArgs,
+               takesComment
+                   ? QStringLiteral("L'action « intermediaire » prend au plus un commentaire.")
+                   : QStringLiteral("L'action « %1 » ne prend pas de paramètre.").arg(name));
+        return;
+    }
+    if (!parameter.isEmpty()) {
+        if (parameter.front().metaType().id() != QMetaType::QString) {
+            refuse(QDBusError::InvalidArgs,
+                   QStringLiteral("Le commentaire de « intermediaire » n'est pas un texte."));
+            return;
+        }
+        const QString text = parameter.front().toString();
+        if (text.size() > maximumCommentBytes || text.toUtf8().size() > maximumCommentBytes) {
+            refuse(QDBusError::InvalidArgs,
+                   QStringLiteral("Le commentaire dépasse %1 octets.").arg(maximumCommentBytes));
+            return;
+        }
+        comment = text;
+    }
+    QString refusal;
+    for (const auto& [key, what] :
+         {std::pair{activationTokenKey, QStringLiteral("Le jeton d'activation")},
+          std::pair{startupIdKey, QStringLiteral("L'identifiant de démarrage")}})
+        if (refusal.isEmpty())
+            boundedText(platformData, key, what, refusal);
+    // The press's time: the caller's reading of the counter, neither in the future nor older
+    // than the caller can have taken to reach here; none given, the time the call is handled.
+    const double now = MicrosecondCounter::read();
+    double pressTime = now;
+    const auto entry = platformData.constFind(QString::fromLatin1(pressTimeKey));
+    if (refusal.isEmpty() && entry != platformData.cend()) {
+        bool number = false;
+        double value = 0;
+        switch (entry->metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+            value = double(entry->toLongLong(&number));
+            break;
+        case QMetaType::Double:
+            value = entry->toDouble(&number);
+            number = number && std::isfinite(value) && std::floor(value) == value;
+            break;
+        default:
+            break;
+        }
+        if (!number)
+            refusal = QStringLiteral("Le temps « %1 » n'est pas un nombre entier de "
+                                     "microsecondes.")
+                          .arg(QString::fromLatin1(pressTimeKey));
+        else if (value > now || now - value > oldestPressTimeMicros)
+            refusal = QStringLiteral("Le temps « %1 » est hors limites : il doit être passé de "
+                                     "moins de %2 secondes.")
+                          .arg(QString::fromLatin1(pressTimeKey))
+                          .arg(int(oldestPressTimeMicros / 1e6));
+        else
+            pressTime = value;
+    }
+    if (!refusal.isEmpty()) {
+        refuse(QDBusError::InvalidArgs, refusal);
+        return;
+    }
+    if (m_actionsWait) {
+        // Answered once the window is up and the action done, in the order asked.
+        if (m_waitingActions.size() >= mostWaitingActions) {
+            refuse(QDBusError::LimitsExceeded,
+                   QStringLiteral("Trop d'actions attendent la fin du démarrage."));
+            return;
+        }
+        if (calledFromDBus()) {
+            setDelayedReply(true);
+            m_waitingActions.push_back({action, pressTime, comment, message()});
+        }
+        return;
+    }
+    if (const std::optional<QString> why = pressRunButton(action, pressTime, comment))
+        if (calledFromDBus())
+            sendErrorReply(QString::fromLatin1(refusedError), *why);
 }
 
 void ApplicationInterface::ask(Request request, const QVariantMap& platformData) {
@@ -185,6 +373,10 @@ void ApplicationInterface::Open(const QStringList& uris, const QVariantMap& plat
 
 void ApplicationInterface::ActivateAction(const QString& actionName, const QVariantList& parameter,
                                           const QVariantMap& platformData) {
+    if (const std::optional<int> action = runActionOf(actionName)) {
+        askRunAction(*action, parameter, platformData);
+        return;
+    }
     if (actionName != QStringLiteral("preferences")) {
         refuse(QDBusError::NotSupported,
                QStringLiteral("Action inconnue : « %1 »").arg(quotedName(actionName)));
@@ -196,4 +388,28 @@ void ApplicationInterface::ActivateAction(const QString& actionName, const QVari
         return;
     }
     ask(Request::OpenPreferences, platformData);
+}
+
+QString RunStatusInterface::Ligne() const {
+    const Window1* window = Window1::instance();
+    return window->run().statusLine(window->StaticText2()->text());
+}
+
+std::optional<QString> RunStatusInterface::askRunningInstance(bool* noProgram) {
+    *noProgram = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        *noProgram = true;
+        return std::nullopt;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(ApplicationInterface::applicationId), QString::fromLatin1(objectPath),
+        QStringLiteral("org.vekrovuzu.VekRovuzu.Etat"), QStringLiteral("Ligne"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, answerWaitMs);
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1)
+        return reply.arguments().front().toString();
+    const QString name = reply.errorName();
+    *noProgram = name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                 name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+    return std::nullopt;
 }

@@ -31,11 +31,32 @@ Parsed parse(const QStringList& arguments, bool toolkitOptionsRemain) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == u"--help" || argument == u"-h")
-            return {Action::Help, false, {}, {}, {}};
+            return {.action = Action::Help};
         if (argument == u"--version")
-            return {Action::Version, false, {}, {}, {}};
+            return {.action = Action::Version};
         if (argument == u"--preferences") {
             parsed.preferences = true;
+            continue;
+        }
+        if (argument == u"--etat") {
+            parsed.status = true;
+            continue;
+        }
+        const QString name = argument.mid(2);
+        if (argument.startsWith(u"--") && (name == u"depart" || name == u"intermediaire" ||
+                                           name == u"pause" || name == u"initialiser")) {
+            if (!parsed.runAction.isEmpty() && parsed.runAction != name) {
+                parsed.action = Action::Error;
+                parsed.error = QStringLiteral("vek-rovuzu : une seule action à la fois (« --%1 » "
+                                              "et « %2 »)\n")
+                                   .arg(parsed.runAction, argument);
+                return parsed;
+            }
+            parsed.runAction = name;
+            // The comment is the next argument, unless it is an option.
+            if (name == u"intermediaire" && i + 1 < arguments.size() &&
+                !arguments.at(i + 1).startsWith(u"--"))
+                parsed.comment = arguments.at(++i);
             continue;
         }
         // Before the toolkit has taken its own options (-platform offscreen, --display :1 ...).
@@ -75,6 +96,15 @@ QString helpText() {
         "\n"
         "Options :\n"
         "  --preferences  ouvre les préférences, dans le programme déjà lancé s'il y en a un\n"
+        "  --depart       presse « Départ » (ou « Stop ») du programme lancé\n"
+        "  --intermediaire [COMMENTAIRE]\n"
+        "                 enregistre un temps intermédiaire, avec ce commentaire s'il est donné\n"
+        "  --pause        presse « Pause » (ou « Reprendre »)\n"
+        "  --initialiser  presse « Initialiser »\n"
+        "                 Ces quatre actions sont datées du lancement de la commande ; sans\n"
+        "                 programme lancé, elles le lancent d'abord.\n"
+        "  --etat         affiche l'état du chronomètre sur une ligne : phase, mode, temps\n"
+        "                 affiché, numéro du chronométrage (état 3 sans programme lancé)\n"
         "  -h, --help     affiche cette aide et termine\n"
         "  --version      affiche la version et termine\n");
 }

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 using Methodes::regle_timer;
@@ -443,6 +444,35 @@ RunOutcome TimingRun::settleAtLimit(int direction) {
     o.beeps = 1;
     o.limitMessage = CountdownSetting::limitMessage(direction);
     return o;
+}
+
+QString TimingRun::statusLine(const QString& displayed) const {
+    const RunState& s = m_state;
+    const char* phase = "pret";
+    switch (s.phase) {
+    case RunPhase::Ready:
+        break;
+    case RunPhase::Running:
+        phase = "en-marche";
+        break;
+    case RunPhase::Paused:
+        phase = "en-pause";
+        break;
+    case RunPhase::Stopped:
+        phase = "arrete";
+        break;
+    case RunPhase::Ended:
+        phase = "termine";
+        break;
+    }
+    // A countdown takes its number at its start, a chronometer run at its stop.
+    qint32 number = s.no_de_chrono;
+    if (s.phase != RunPhase::Ready && (s.mode == RunMode::Timer || s.phase == RunPhase::Stopped))
+        number = std::max(0, number - 1);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(QLatin1String(phase),
+             chronometre() ? QStringLiteral("chronometre") : QStringLiteral("timer"), displayed)
+        .arg(number);
 }
 
 void TimingRun::configure(const RunConfiguration& configuration) {

@@ -143,6 +143,10 @@ public:
     RunOutcome stepSetting(int direction, bool commandKey, bool optionKey);
     // After a refused step: the setting put at the limit it passed, one beep, the message.
     RunOutcome settleAtLimit(int direction);
+    // One line for scripts and status bars: the phase (pret, en-marche, en-pause, arrete,
+    // termine), the mode (chronometre, timer), the running time as `displayed`, and the number
+    // of the run in progress or last ended (of the next one before any), blank-separated.
+    QString statusLine(const QString& displayed) const;
     // The list was cleared: the next run is run 1.
     void restartNumbering() { m_state.no_de_chrono = 1; }
 

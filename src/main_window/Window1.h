@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class ContentArea;
 class LittleArrows;
@@ -67,6 +68,15 @@ public:
     // The area below the menu bar in which the controls stand; sizes and positions of the
     // window designs measure it.
     ContentArea* contentArea() const { return m_content; }
+
+    // A press of a run button asked from outside the window (the command line, the desktop's
+    // application interface, the status item), dated `at` on the counter: what the button
+    // does, under its rules. `comment`, when given, is the lap's comment instead of the comment
+    // field's text, which then stays as the user left it.
+    enum class RunAction { Depart, Intermediaire, Pause, Initialiser };
+    enum class ActionAnswer { Done, ButtonDisabled, QuestionOpen };
+    ActionAnswer runAction(RunAction action, double at,
+                           const std::optional<QString>& comment = std::nullopt);
 
     // Control and timer handlers.
     void bt_depart_Action();
@@ -157,6 +167,9 @@ private:
 
     // What the run asks for after an action or a tick, shown in a fixed order.
     void applyRunOutcome(const RunOutcome& outcome);
+    // The comment of the press being handled: the action's own, or the comment field's text.
+    QString commentOfThePress() const;
+    void applyPressOutcome(RunOutcome outcome);
     // A new row: its label, then the cells given.
     void addRowCells(const QStringList& cells);
     // Shared by the two arrows: one accepted or refused step of the countdown setting.
@@ -166,6 +179,8 @@ private:
     ContentArea* m_content = nullptr;
     TimeDisplayFrame* m_Rectangle1 = nullptr;
     QLabel* m_StaticText2 = nullptr;
+    // The comment of a lap asked with one from outside the window, while it is recorded.
+    std::optional<QString> m_actionComment;
     RunButton* m_bt_depart = nullptr;
     RunButton* m_bt_pause = nullptr;
     LittleArrows* m_LittleArrows1 = nullptr;

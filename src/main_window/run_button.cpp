@@ -13,7 +13,11 @@ double RunButton::pressReading() const {
 }
 
 void RunButton::clickPressedBy(const QInputEvent* event) {
-    m_pressReading = InputEventTime::counterReadingOf(event);
+    clickPressedAt(InputEventTime::counterReadingOf(event));
+}
+
+void RunButton::clickPressedAt(double at) {
+    m_pressReading = at;
     click();
     m_pressReading.reset();
 }

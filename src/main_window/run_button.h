@@ -21,6 +21,8 @@ public:
     // A click made by a key that reached the window rather than the button (Return pressing
     // the default button), dated by that key's event.
     void clickPressedBy(const QInputEvent* event);
+    // A click asked from outside the window, pressed at the counter reading `at`.
+    void clickPressedAt(double at);
 
 protected:
     bool event(QEvent* event) override;

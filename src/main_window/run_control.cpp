@@ -1,7 +1,7 @@
 // The run's controls: each handler reads its inputs, asks the run what happens, and shows it.
-#include "desktop/platform_services.h"
 #include "core/Methodes.h"
 #include "core/timing_run.h"
+#include "desktop/platform_services.h"
 #include "dialogs/Demande_message_timer.h"
 #include "dialogs/alerte_vek.h"
 #include "main_window/Window1.h"
@@ -132,10 +132,49 @@ void Window1::keepAlertMessage(const QString& message) {
 
 // ---- the handlers ----
 
+Window1::ActionAnswer Window1::runAction(RunAction action, double at,
+                                         const std::optional<QString>& comment) {
+    RunButton* button = nullptr;
+    switch (action) {
+    case RunAction::Depart:
+        button = m_bt_depart;
+        break;
+    case RunAction::Intermediaire:
+        button = m_intermediaire;
+        break;
+    case RunAction::Pause:
+        button = m_bt_pause;
+        break;
+    case RunAction::Initialiser:
+        button = m_reset;
+        break;
+    }
+    // While a question waits for its answer, no button of the window can be pressed.
+    if (QApplication::activeModalWidget())
+        return ActionAnswer::QuestionOpen;
+    if (!button->isEnabled())
+        return ActionAnswer::ButtonDisabled;
+    m_actionComment = comment;
+    button->clickPressedAt(at);
+    m_actionComment.reset();
+    return ActionAnswer::Done;
+}
+
+QString Window1::commentOfThePress() const {
+    return m_actionComment ? *m_actionComment : m_Commentaire->text();
+}
+
+void Window1::applyPressOutcome(RunOutcome outcome) {
+    // A comment given with the action is not the field's: what the user is typing there stays.
+    if (m_actionComment)
+        outcome.clearComment = false;
+    applyRunOutcome(outcome);
+}
+
 void Window1::bt_depart_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.departPressed(m_bt_depart->pressReading(), m_Commentaire->text(),
-                                        m_preferences->askForAlertMessage));
+    applyPressOutcome(m_run.departPressed(m_bt_depart->pressReading(), commentOfThePress(),
+                                          m_preferences->askForAlertMessage));
 }
 
 void Window1::Timer3_Action() {
@@ -154,17 +193,17 @@ void Window1::Timer3_Action() {
 
 void Window1::intermediaire_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.intermediate(m_intermediaire->pressReading(), m_Commentaire->text()));
+    applyPressOutcome(m_run.intermediate(m_intermediaire->pressReading(), commentOfThePress()));
 }
 
 void Window1::bt_pause_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.pausePressed(m_bt_pause->pressReading()));
+    applyPressOutcome(m_run.pausePressed(m_bt_pause->pressReading()));
 }
 
 void Window1::reset_Action() {
     const RowListModel::ChangeGroup change(m_ListBox1->rows()); // its rows kept as one
-    applyRunOutcome(m_run.reset(m_reset->pressReading()));
+    applyPressOutcome(m_run.reset(m_reset->pressReading()));
 }
 
 void Methodes::etat_repos(Window1* window) {
