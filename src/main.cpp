@@ -3,6 +3,7 @@
 #include "app/application_state.h"
 #include "app/caret_rest.h"
 #include "app/command_line.h"
+#include "app/desktop_presence.h"
 #include "app/display_check.h"
 #include "app/focus_ring_style.h"
 #include "app/font_check.h"
@@ -10,6 +11,7 @@
 #include "app/termination_signals.h"
 #include "core/clock_sources.h"
 #include "core/local_time_zone.h"
+#include "main_window/Window1.h"
 
 #include <QApplication>
 #include <cmath>
@@ -184,6 +186,7 @@ int main(int argc, char* argv[]) {
     if (!app.Open())
         return 0;
     desktopInterface.startUpFinished();
+    DesktopPresence::install(Window1::instance());
     if (!commandLine.runAction.isEmpty())
         ApplicationInterface::whenNoQuestionWaits(&app, [&commandLine, commandTime] {
             if (const std::optional<QString> refusal = ApplicationInterface::pressRunButton(

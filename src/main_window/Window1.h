@@ -144,6 +144,9 @@ signals:
     // The clock shows a new second (once a second, idle or running): what needs a look now
     // and then is done here, without a wake-up of its own.
     void clockSecondShown();
+    // A press, a countdown's end, a mode chosen or a reset has changed the run (its phase, its
+    // rows or its display): what shows the run outside this window looks at it again.
+    void runChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -107,6 +107,8 @@ void Window1::applyRunOutcome(const RunOutcome& o) {
     }
     if (o.hideAlertLast)
         alert()->hide();
+    if (o.controlsChanged || !o.rows.isEmpty())
+        emit runChanged();
 }
 
 Demande_message_timer* Window1::alertMessageQuestion() {
