@@ -1,0 +1,10 @@
+#include <QTest>
+
+class Test : public QObject {
+    Q_OBJECT
+private slots:
+    void notWrittenYet() { QSKIP("being written"); }
+};
+
+QTEST_GUILESS_MAIN(Test)
+#include "tst_global_shortcuts.moc"
