@@ -8,8 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <fcntl.h>
@@ -230,6 +233,170 @@ private slots:
         QCOMPARE(reply.errorName(), error);
         QVERIFY(!reply.errorMessage().isEmpty());
         QVERIFY(!pref_interm::instance()->isVisible());
+    }
+
+    // The run's actions press its buttons, under their rules, dated by the caller's time.
+    void runActionsPressTheButtons_data() {
+        QTest::addColumn<QString>("phase"); // before: ready, running (5 s), paused
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QVariantList>("parameter");
+        QTest::addColumn<QVariant>("pressTime");  // µs before now (a number), or any other value
+        QTest::addColumn<QString>("error");       // empty: done
+        QTest::addColumn<QStringList>("lastRow"); // after; the phase's own when nothing changed
+        QTest::addColumn<QString>("field");       // the comment field after ("en cours" before)
+        const QVariant none;
+        const QString refused = QString::fromLatin1(ApplicationInterface::refusedError);
+        const auto before = [](qint64 micros) { return QVariant(qlonglong(micros)); };
+        const QStringList started{"1: en cours", "0:00:00:00", ""};
+        const QStringList lapStart{"Chronomètre 1, départ à: 09:26:53", "0:00:00:00", ""};
+        const QVariantList comment{QStringLiteral("Arrivée")};
+        QTest::newRow("depart from ready, dated by the caller 2 s back")
+            << "ready"
+            << "depart" << QVariantList() << before(2'000'000) << "" << started << "";
+        QTest::newRow("intermediaire with a comment: the field stays")
+            << "running"
+            << "intermediaire" << comment << before(1'000'000) << ""
+            << QStringList{"1: Arrivée", "0:00:04:00", ""} << "en cours";
+        QTest::newRow("intermediaire alone: the field's comment, as the button")
+            << "running"
+            << "intermediaire" << QVariantList() << none << ""
+            << QStringList{"1: en cours", "0:00:05:00", ""} << "";
+        QTest::newRow("pause, then the time of the pause")
+            << "running"
+            << "pause" << QVariantList() << before(500'000) << ""
+            << QStringList{"Chronomètre mis en pause à 09:26:58", "", ""} << "en cours";
+        QTest::newRow("initialiser while paused")
+            << "paused"
+            << "initialiser" << QVariantList() << none << "" << QStringList{"", "", ""} << "";
+        QTest::newRow("intermediaire while ready: its button is disabled")
+            << "ready"
+            << "intermediaire" << QVariantList() << none << refused << QStringList() << "en cours";
+        QTest::newRow("intermediaire while paused: its button is disabled")
+            << "paused"
+            << "intermediaire" << comment << none << refused << QStringList() << "en cours";
+        QTest::newRow("a time in the future") << "running"
+                                              << "intermediaire" << QVariantList() << before(-1000)
+                                              << invalidArgs << QStringList() << "en cours";
+        QTest::newRow("a time older than 30 s")
+            << "running"
+            << "intermediaire" << QVariantList() << before(30'000'001) << invalidArgs
+            << QStringList() << "en cours";
+        QTest::newRow("a time that is a text")
+            << "running"
+            << "intermediaire" << QVariantList() << QVariant(QStringLiteral("12")) << invalidArgs
+            << QStringList() << "en cours";
+        QTest::newRow("a time that is not whole")
+            << "running"
+            << "intermediaire" << QVariantList() << QVariant(2.5) << invalidArgs << QStringList()
+            << "en cours";
+        QTest::newRow("a comment over 64 KiB")
+            << "running"
+            << "intermediaire"
+            << QVariantList{QString(ApplicationInterface::maximumCommentBytes / 2 + 1, QChar(0xE9))}
+            << none << invalidArgs << QStringList() << "en cours";
+        QTest::newRow("a comment that is not a text") << "running"
+                                                      << "intermediaire" << QVariantList{5} << none
+                                                      << invalidArgs << QStringList() << "en cours";
+        QTest::newRow("two comments") << "running"
+                                      << "intermediaire" << QVariantList{"a", "b"} << none
+                                      << invalidArgs << QStringList() << "en cours";
+        QTest::newRow("pause with a parameter")
+            << "running"
+            << "pause" << comment << none << invalidArgs << QStringList() << "en cours";
+    }
+
+    void runActionsPressTheButtons() {
+        QFETCH(QString, phase);
+        QFETCH(QString, action);
+        QFETCH(QVariantList, parameter);
+        QFETCH(QVariant, pressTime);
+        QFETCH(QString, error);
+        QFETCH(QStringList, lastRow);
+        QFETCH(QString, field);
+        RunFixture f;
+        RegisteredInterface desktop;
+        QCOMPARE(desktop.registration, ApplicationInterface::Registration::Registered);
+        if (phase != "ready") {
+            f.press(f.w->bt_depart());
+            f.after(5);
+            if (phase == "paused")
+                f.press(f.w->bt_pause());
+        }
+        f.typeComment(QStringLiteral("en cours"));
+        const QList<QStringList> rowsBefore = f.rows();
+        const QString stateBefore = f.w->run().statusLine(f.display());
+        QVariantMap data;
+        if (pressTime.isValid()) {
+            const bool number = pressTime.metaType().id() == QMetaType::LongLong;
+            data.insert(QString::fromLatin1(ApplicationInterface::pressTimeKey),
+                        number ? QVariant(qlonglong(f.sources->counter()) - pressTime.toLongLong())
+                               : pressTime);
+        }
+        const QDBusMessage reply = callFromAnotherProgram(
+            "ActivateAction", {action, QVariant::fromValue(parameter), data});
+        if (error.isEmpty()) {
+            QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        } else {
+            QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(reply.errorName(), error);
+            QVERIFY2(reply.errorMessage().contains(u'«') || reply.errorMessage().contains(u'é'),
+                     qPrintable(reply.errorMessage()));
+            // Nothing changed.
+            QCOMPARE(f.rows(), rowsBefore);
+            QCOMPARE(f.w->run().statusLine(f.display()), stateBefore);
+        }
+        if (!lastRow.isEmpty())
+            QCOMPARE(f.lastRow(), lastRow);
+        QCOMPARE(f.w->Commentaire()->text(), field);
+        if (phase == "ready" && error.isEmpty()) {
+            f.tick(); // the run started 2 s before the call
+            QCOMPARE(f.display(), QStringLiteral("0:00:02:00"));
+        }
+    }
+
+    void anActionWhileAQuestionWaitsIsRefused() {
+        RunFixture f;
+        RegisteredInterface desktop;
+        QDialog question(f.w);
+        question.setModal(true);
+        question.show();
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        const QDBusMessage reply =
+            callFromAnotherProgram("ActivateAction", {"depart", noParameter, QVariantMap()});
+        QCOMPARE(reply.errorName(), QString::fromLatin1(ApplicationInterface::refusedError));
+        QVERIFY(f.rows().isEmpty());
+    }
+
+    // Asked before the window is up, an action is answered once it has been done.
+    void anActionWaitsForTheEndOfTheStartUp() {
+        RunFixture f;
+        appli app;
+        ApplicationInterface desktop(app);
+        QCOMPARE(desktop.registerOnSessionBus(), ApplicationInterface::Registration::Registered);
+        const QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("early"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            ApplicationInterface::applicationId, ApplicationInterface::objectPath,
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+        call << QStringLiteral("depart") << QVariant::fromValue(QVariantList()) << QVariantMap();
+        const QDBusPendingCall pending = other.asyncCall(call, 20000);
+        QTest::qWait(300);
+        QVERIFY(!pending.isFinished());
+        QVERIFY(f.rows().isEmpty());
+        desktop.startUpFinished();
+        QTRY_VERIFY(pending.isFinished());
+        QVERIFY2(!pending.isError(), qPrintable(pending.error().message()));
+        QCOMPARE(f.rows().size(), 1);
+        // The run's state line, as --etat prints it.
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            ApplicationInterface::applicationId, RunStatusInterface::objectPath,
+            QStringLiteral("org.vekrovuzu.VekRovuzu.Etat"), QStringLiteral("Ligne"));
+        const QDBusPendingCall line = other.asyncCall(ask, 20000);
+        QTRY_VERIFY(line.isFinished());
+        QCOMPARE(line.reply().arguments().value(0).toString(),
+                 QStringLiteral("en-marche chronometre 0:00:00:00 1"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("early"));
+        QDBusConnection::sessionBus().unregisterService(ApplicationInterface::applicationId);
     }
 
     void takesWhatItNeeds_data() {

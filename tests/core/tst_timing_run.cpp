@@ -17,6 +17,8 @@ private slots:
     void settingSteps();
     void settingForTimerMode_data();
     void settingForTimerMode();
+    void statusLine_data();
+    void statusLine();
 };
 
 namespace {
@@ -69,8 +71,8 @@ void TimingRunTest::table() {
     FakeSources sources;
     TimingRun run;
     // A start-up with the built-in preferences.
-    run.configure({.countdownSetting = QStringLiteral("300"), .runNumber = 1,
-                   .intermediateNumber = 1});
+    run.configure(
+        {.countdownSetting = QStringLiteral("300"), .runNumber = 1, .intermediateNumber = 1});
     Shown shown;
 
     const auto apply = [&](const RunOutcome& o) {
@@ -101,8 +103,9 @@ void TimingRunTest::table() {
         case RunControls::DefaultButton::Depart:
             return apply(run.departPressed(sources.counter(), shown.comment, false));
         case RunControls::DefaultButton::Intermediaire:
-            return run.controls().intermediaireEnabled ? apply(run.intermediate(sources.counter(), shown.comment))
-                                                       : QList<QStringList>{};
+            return run.controls().intermediaireEnabled
+                       ? apply(run.intermediate(sources.counter(), shown.comment))
+                       : QList<QStringList>{};
         case RunControls::DefaultButton::Reset:
             break;
         }
@@ -274,6 +277,50 @@ void TimingRunTest::settingForTimerMode() {
     QTEST(run.state().setting.StaticText1, "nextAfter");
     QTEST(run.state().setting.Preference_vek_Timer, "keptAfter");
     QVERIFY(run.controls().arrowsShown);
+}
+
+void TimingRunTest::statusLine_data() {
+    // Played from a fresh run 3 in each mode: the presses, then the line.
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("ready") << false << QStringList{} << "pret chronometre 0:00:07:00 3";
+    QTest::newRow("running") << false << QStringList{"depart"}
+                             << "en-marche chronometre 0:00:07:00 3";
+    QTest::newRow("paused") << false << QStringList{"depart", "pause"}
+                            << "en-pause chronometre 0:00:07:00 3";
+    QTest::newRow("stopped") << false << QStringList{"depart", "depart"}
+                             << "arrete chronometre 0:00:07:00 3";
+    QTest::newRow("reset after a run: the next one")
+        << false << QStringList{"depart", "reset"} << "pret chronometre 0:00:07:00 4";
+    QTest::newRow("countdown running")
+        << true << QStringList{"depart"} << "en-marche timer 0:00:07:00 3";
+    QTest::newRow("countdown stopped")
+        << true << QStringList{"depart", "depart"} << "arrete timer 0:00:07:00 3";
+    QTest::newRow("countdown ran out")
+        << true << QStringList{"depart", "tick"} << "termine timer 0:00:07:00 3";
+}
+
+void TimingRunTest::statusLine() {
+    QFETCH(bool, timer);
+    QFETCH(QStringList, presses);
+    FakeSources sources;
+    TimingRun run;
+    run.configure({.mode = timer ? RunMode::Timer : RunMode::Chronometre,
+                   .countdownSetting = QStringLiteral("5"),
+                   .runNumber = 3});
+    for (const QString& press : presses) {
+        sources.advanceSeconds(6);
+        if (press == "depart")
+            run.departPressed(sources.counter(), QString(), false);
+        else if (press == "pause")
+            run.pausePressed(sources.counter());
+        else if (press == "reset")
+            run.reset(sources.counter());
+        else
+            run.tick(QString());
+    }
+    QTEST(run.statusLine(QStringLiteral("0:00:07:00")), "line");
 }
 
 QTEST_GUILESS_MAIN(TimingRunTest)
