@@ -48,10 +48,12 @@ Shown shownFor(const RunState& state, qint64 rows) {
                     (state.phase == RunPhase::Running || state.phase == RunPhase::Paused);
     if (!shown.visible)
         return shown;
-    // The remaining time as the last tick computed it, which the display shows; a pause keeps
-    // it. A countdown of no length has nothing to show elapsed.
+    // The remaining time as the display shows it while the countdown runs: the last tick's,
+    // rounded up to the whole second (a tick comes a little after the second it shows). A
+    // pause keeps it. A countdown of no length has nothing to show elapsed.
     const double length = state.depart_timer;
-    const double elapsed = length > 0 ? (length - state.temps_timer) / length : 0;
+    const double remaining = std::ceil(std::max(0.0, state.temps_timer));
+    const double elapsed = length > 0 ? (length - remaining) / length : 0;
     shown.progressThousandths = std::llround(std::clamp(elapsed, 0.0, 1.0) * 1000);
     shown.count = rows;
     return shown;
@@ -63,8 +65,9 @@ public:
 
     explicit LauncherEntryUpdates(Window1* window) : QObject(window), m_window(window) {
         setObjectName(QLatin1String(name));
+        look(); // nothing shown before a countdown: sends nothing, learns the run's phase
         connect(window, &Window1::runChanged, this, &LauncherEntryUpdates::look);
-        connect(window, &Window1::clockSecondShown, this, &LauncherEntryUpdates::look);
+        connect(window, &Window1::clockSecondShown, this, &LauncherEntryUpdates::secondShown);
     }
     ~LauncherEntryUpdates() override {
         // The program goes (or its window) in the middle of a countdown: no bar left behind.
@@ -73,9 +76,21 @@ public:
     }
 
 private:
+    void secondShown() {
+        // The clock also shows its second while a press or a countdown's end is being shown
+        // (the ticker stopping hands the clock back), before that change's rows are in the
+        // list: the runChanged that ends it looks then.
+        const RunState& state = m_window->run().state();
+        if (state.mode != m_modeSeen || state.phase != m_phaseSeen)
+            return;
+        look();
+    }
+
     void look() {
-        const Shown wanted =
-            shownFor(m_window->run().state(), m_window->ListBox1()->rows()->count());
+        const RunState& state = m_window->run().state();
+        m_modeSeen = state.mode;
+        m_phaseSeen = state.phase;
+        const Shown wanted = shownFor(state, m_window->ListBox1()->rows()->count());
         if (wanted == m_sent)
             return;
         const double now = MicrosecondCounter::read();
@@ -104,6 +119,9 @@ private:
     }
 
     Window1* m_window;
+    // The run as the last look saw it.
+    RunMode m_modeSeen = RunMode::Chronometre;
+    RunPhase m_phaseSeen = RunPhase::Ready;
     Shown m_sent; // nothing shown until a countdown runs
     double m_sentAt = 0;
 };
