@@ -53,6 +53,9 @@ public:
     bool createFails = false;       // CreateSession answered with a D-Bus error
     bool handleAsString = false;    // the session handle given as a string, as some portals do
     bool handleLeftOut = false;     // a session created, its handle not given
+    // Request objects named by the portal itself, as portals before handle_token did, each
+    // answered once the test says so (the person chose in the desktop's dialog).
+    bool ownRequestPaths = false;
 
     FakePortal()
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
@@ -96,6 +99,13 @@ public:
         return m_session;
     }
 
+    // Sends the Response kept for later.
+    void answerNow() {
+        QMutexLocker lock(&m_mutex);
+        QVERIFY(m_later.type() == QDBusMessage::SignalMessage);
+        QVERIFY(m_bus.send(std::exchange(m_later, QDBusMessage())));
+    }
+
     // The person pressed a shortcut: the portal tells of it.
     void activate(const QString& session, const QString& id, quint64 timestamp) {
         QVERIFY(m_bus.send(activation(session, id, timestamp)));
@@ -111,6 +121,8 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         {
+            // Called on this test's thread with Qt 6.4; locked should another Qt call it from
+            // its D-Bus thread.
             QMutexLocker lock(&m_mutex);
             m_calls << message;
         }
@@ -147,11 +159,12 @@ public:
                 results.insert(QStringLiteral("session_handle"),
                                handleAsString ? QVariant(session)
                                               : QVariant::fromValue(QDBusObjectPath(session)));
-            answer(message, connection, 0, createAnswer, results);
+            answer(message, connection, 0, createAnswer, results, ownRequestPaths);
         } else if (kind == Kind::Shortcuts && member == QStringLiteral("BindShortcuts") &&
                    message.signature() == QStringLiteral("oa(sa{sv})sa{sv}")) {
             answer(message, connection, 3, bindAnswer,
-                   {{QStringLiteral("shortcuts"), message.arguments().value(1)}});
+                   {{QStringLiteral("shortcuts"), message.arguments().value(1)}},
+                   ownRequestPaths);
         } else {
             connection.send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member));
@@ -167,25 +180,38 @@ private:
     static QString senderPart(const QDBusMessage& message) {
         return message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
     }
-    // The request's object named as the portal's version 1 names it: by the caller and its
-    // handle_token.
-    static void answer(const QDBusMessage& call, const QDBusConnection& connection,
-                       int optionsIndex, std::optional<uint> code, const QVariantMap& results) {
+    // The request's object named as the portal's version 1 names it, by the caller and its
+    // handle_token, and answered before the reply; or named by the portal, answered later.
+    void answer(const QDBusMessage& call, const QDBusConnection& connection, int optionsIndex,
+                std::optional<uint> code, const QVariantMap& results, bool ownPath) {
+        static int requests = 0;
         const QString request = portalPath + QStringLiteral("/request/") + senderPart(call) +
                                 QLatin1Char('/') +
-                                optionsAt(call, optionsIndex)
-                                    .value(QStringLiteral("handle_token"))
-                                    .toString();
+                                (ownPath ? QStringLiteral("portal%1").arg(++requests)
+                                         : optionsAt(call, optionsIndex)
+                                               .value(QStringLiteral("handle_token"))
+                                               .toString());
+        const QDBusMessage reply =
+            call.createReply(QVariant::fromValue(QDBusObjectPath(request)));
+        if (ownPath)
+            connection.send(reply);
         if (code) {
             QDBusMessage response =
                 QDBusMessage::createSignal(request, requestInterface, QStringLiteral("Response"));
             response << *code << (*code == 0 ? results : QVariantMap());
-            connection.send(response);
+            if (ownPath) {
+                QMutexLocker lock(&m_mutex);
+                m_later = response;
+            } else {
+                connection.send(response);
+            }
         }
-        connection.send(call.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        if (!ownPath)
+            connection.send(reply);
     }
 
     QDBusConnection m_bus;
+    QDBusMessage m_later; // a Response kept for later
     mutable QMutex m_mutex;
     QList<QDBusMessage> m_calls;
     QString m_session;
@@ -267,16 +293,26 @@ private slots:
 
     void theFourActionsAreBound_data() {
         QTest::addColumn<bool>("handleAsString");
-        QTest::newRow("session handle as an object path") << false;
-        QTest::newRow("session handle as a string") << true;
+        QTest::addColumn<bool>("ownRequestPaths");
+        QTest::newRow("session handle as an object path") << false << false;
+        QTest::newRow("session handle as a string") << true << false;
+        QTest::newRow("request objects named by the portal") << false << true;
     }
     void theFourActionsAreBound() {
         QFETCH(bool, handleAsString);
+        QFETCH(bool, ownRequestPaths);
         portal->handleAsString = handleAsString;
+        portal->ownRequestPaths = ownRequestPaths;
         QVERIFY(portal->start());
         f = std::make_unique<RunFixture>();
         QCOMPARE_LT(install(f->w), longestInstallMs);
 
+        if (ownRequestPaths)
+            for (const QString& step : {"CreateSession", "BindShortcuts"}) {
+                QTRY_VERIFY(portal->members().contains(step));
+                settle(*portal); // the program has read the reply and the request's path
+                portal->answerNow();
+            }
         QTRY_COMPARE(portal->members(), bound);
         QCOMPARE(portal->received("Get").arguments(),
                  (QVariantList{shortcutsInterface, QStringLiteral("version")}));
