@@ -6,7 +6,7 @@
 #   bash bench/press_accuracy.sh [--program PATH [--label NAME]]... [--before PATH]
 #                                [--laps N] [--keys-idle N] [--keys-loaded N]
 #                                [--mouse-idle N] [--mouse-loaded N] [--no-kronometer]
-#                                [--screenshots DIR]
+#                                [--interval MS] [--screenshots DIR] [--keep DIR]
 #
 #   --program PATH    a build of Vek Rovuzu to measure (default build/vek-rovuzu); may be
 #                     given several times, each build is measured in the same run
@@ -16,6 +16,9 @@
 #   --keys-idle N, --keys-loaded N, --mouse-idle N, --mouse-loaded N
 #                     runs per program of each condition (defaults 2, 3, 1, 1)
 #   --no-kronometer   measures the builds of Vek Rovuzu alone
+#   --interval MS     time between presses (default 1237; with whole milliseconds every
+#                     lap's true time is a whole number of ms, and every tenth lap, with 1237,
+#                     falls exactly on a hundredth's boundary: see "on a boundary" below)
 #   --screenshots DIR keeps two screenshots of each run in DIR (after the fifth lap and after
 #                     the last), to see where the presses land
 #   --keep DIR        keeps each run's files in DIR (the presses as sent, what was recorded,
@@ -55,10 +58,12 @@ say() { echo "press_accuracy: $*" >&2; }
 # ---------------------------------------------------------------------------------------
 # The runs. This part runs inside Xvfb and the private D-Bus session. It writes one line a
 # run to $results: label, condition, run number, exact presses, laps, median and worst error
-# (ms), tab-separated, "-" where the run gave no figures; and every lap's error to $errors.
+# (ms), misses on a boundary, how late the X server stamped the start press and at most a lap
+# press (ms), tab-separated, "-" where the run gave no figures; and every lap's error to
+# $errors.
 
 inner() {
-    local work=$1 press_clock=$2 plan=$3 results=$4 errors=$5 laps=$6 shots=$7
+    local work=$1 press_clock=$2 plan=$3 results=$4 errors=$5 laps=$6 shots=$7 interval_ms=$8
     : > "$results"
     : > "$errors"
 
@@ -252,30 +257,40 @@ EOF
 
         if [ -n "$failure" ]; then
             say "  $failure: no figures"
-            printf '%s\t%s\t%s\t-\t%s\t-\t-\n' "$label" "$input $load" "$number" "$laps" >> "$results"
+            printf '%s\t%s\t%s\t-\t%s\t-\t-\t-\t-\t-\n' "$label" "$input $load" "$number" "$laps" \
+                >> "$results"
             return
         fi
         # Lap k: true = sent_k - sent_0 (ms); exact when floor(true / 10) is the recorded
-        # hundredth; error = the recorded hundredth's start less the true time.
+        # hundredth; error = the recorded hundredth's start less the true time. A lap whose
+        # true time is a hundredth's start to within 50 us is "on a boundary": a program that
+        # dates it a microsecond early records the hundredth before.
         python3 - "$run/presses" "$run/recorded" "$label" "$input $load" >> "$errors" \
             2> "$run/figures" <<'EOF'
 import statistics, sys
 presses, recorded, label, condition = sys.argv[1:5]
-truths = [float(f[2]) for f in (l.split() for l in open(presses)) if f[0] == "press" and f[1] != "0"]
+sent = [l.split() for l in open(presses) if l.startswith("press ")]
+truths = [float(f[2]) for f in sent[1:]]
+stamps = [f[6] for f in sent]
 hundredths = [int(l) for l in open(recorded)]
-exact, errors = 0, []
+exact, on_boundary, errors = 0, 0, []
 for truth, kept in zip(truths, hundredths):
     exact += int(truth // 10) == kept
+    on_boundary += int(truth // 10) != kept and truth % 10 < 0.05
     errors.append(kept * 10 - truth)
     print(f"{label}\t{condition}\t{kept * 10 - truth:.3f}")
 worst = max(errors, key=abs)
-print(f"{exact}\t{len(errors)}\t{statistics.median(errors):.1f}\t{worst:.1f}", file=sys.stderr)
+stamp_start = stamps[0] if stamps[0] == "-" else f"{float(stamps[0]):.1f}"
+stamp_laps = "-" if "-" in stamps else f"{max(float(x) for x in stamps[1:]):.1f}"
+print(f"{exact}\t{len(errors)}\t{statistics.median(errors):.1f}\t{worst:.1f}\t{on_boundary}\t"
+      f"{stamp_start}\t{stamp_laps}", file=sys.stderr)
 EOF
-        local exact count median worst
-        IFS=$'\t' read -r exact count median worst < "$run/figures"
-        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$input $load" "$number" "$exact" \
-            "$count" "$median" "$worst" >> "$results"
-        say "  exact $exact of $count, median error $median ms, worst $worst ms"
+        local exact count median worst boundary stamp_start stamp_laps
+        IFS=$'\t' read -r exact count median worst boundary stamp_start stamp_laps < "$run/figures"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$input $load" "$number" \
+            "$exact" "$count" "$median" "$worst" "$boundary" "$stamp_start" "$stamp_laps" >> "$results"
+        say "  exact $exact of $count ($boundary missed on a boundary), median error $median ms," \
+            "worst $worst ms; X server stamped the start $stamp_start ms late, a lap at most $stamp_laps ms"
     }
 
     local kind path label input load number
@@ -314,6 +329,7 @@ while [ $# -gt 0 ]; do
         --mouse-idle) number_option "$@"; mouse_idle=$2; shift 2 ;;
         --mouse-loaded) number_option "$@"; mouse_loaded=$2; shift 2 ;;
         --no-kronometer) kronometer=0; shift ;;
+        --interval) [[ $2 =~ ^[0-9]+(\.[0-9]+)?$ ]] || usage; interval_ms=$2; shift 2 ;;
         --screenshots) shots=$(realpath -m "$2"); mkdir -p "$shots"; shift 2 ;;
         --keep) keep=$(realpath -m "$2"); shift 2 ;;
         *) usage ;;
@@ -357,7 +373,7 @@ if [ ! -x "$press_clock" ] || [ "$root/bench/press_clock.cpp" -nt "$press_clock"
     mkdir -p "$(dirname "$press_clock")"
     # shellcheck disable=SC2046 # pkg-config's flags are words
     flock /tmp/vek-build.lock g++ -std=c++20 -O2 -Wall -Wextra -o "$press_clock" \
-        "$root/bench/press_clock.cpp" $(pkg-config --cflags --libs x11 xtst) ||
+        "$root/bench/press_clock.cpp" $(pkg-config --cflags --libs x11 xtst xi) ||
         { say "the press clock did not compile"; exit 1; }
 fi
 
@@ -376,12 +392,13 @@ for condition in "keys idle $keys_idle" "keys loaded $keys_loaded" "mouse idle $
             printf 'kron\t%s\tKronometer\t%s\t%s\t%s\n' "$kron" "$input" "$load" "$number" >> "$plan"
     done
 done
-say "$(wc -l < "$plan") runs of $laps laps, about $(( $(wc -l < "$plan") * (laps * interval_ms / 1000 + 8) / 60 + 1 )) minutes"
+say "$(wc -l < "$plan") runs of $laps laps, about $(awk -v r="$(wc -l < "$plan")" -v l="$laps" \
+    -v i="$interval_ms" 'BEGIN {printf "%.0f", r * (l * i / 1000 + 8) / 60}') minutes"
 
 results=$work/results errors=$work/errors
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
     bash "$script" --inner "$work" "$press_clock" "$plan" "$results" "$errors" "$laps" "$shots" \
-    2> >(grep -v 'fd limit' >&2)
+    "$interval_ms" 2> >(grep --line-buffered -v 'fd limit' >&2)
 
 # --- report --------------------------------------------------------------------------------
 
@@ -395,7 +412,7 @@ pooled() {
                    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
                    printf "%.1f %.1f %d\n", m, worst, NR }'
 }
-signed() { case $1 in -) echo "—" ;; -*) echo "−${1#-} ms" ;; *) echo "+$1 ms" ;; esac; }
+signed() { case $1 in -) echo "—" ;; -0 | -0.0) echo "${1#-} ms" ;; -*) echo "−${1#-} ms" ;; *) echo "+$1 ms" ;; esac; }
 shown_path() {
     local path; path=$(realpath -m --relative-to="$root" "$1")
     case $path in ../*) echo "$1" ;; *) echo "$path" ;; esac
@@ -426,7 +443,7 @@ cpu_model=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
     echo
     echo "Each run starts the program afresh and sends, through XTest at exact deadlines on the"
     echo "monotonic clock (\`bench/press_clock.cpp\`, real-time scheduled), the start press and then"
-    echo "$laps lap presses ${interval_ms%???}.${interval_ms: -3} s apart; a lap's true running time is the time its press was sent less"
+    echo "$laps lap presses $(awk -v i="$interval_ms" 'BEGIN {print i / 1000}') s apart; a lap's true running time is the time its press was sent less"
     echo "the start press's. Keys: Return (Kronometer: Space, then Return); mouse: clicks on the"
     echo "start and lap buttons, each held 120 to 239 ms (a fixed sequence). A lap is exact when the"
     echo "hundredth recorded (Vek Rovuzu's journal, Kronometer's saved session) is the one in which"
@@ -438,15 +455,15 @@ cpu_model=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
         if [ "$kind" = exact ]; then
             printf '| program | condition |'
             for n in $(seq "$most_runs"); do printf ' run %d: exact of %d |' "$n" "$laps"; done
-            echo ' median error | worst error | laps |'
+            echo ' misses on a boundary | median error | worst error | laps |'
         else
             printf '| program | condition |'
-            for n in $(seq "$most_runs"); do printf ' run %d: median, worst |' "$n"; done
+            for n in $(seq "$most_runs"); do printf ' run %d: median, worst (X: start, laps) |' "$n"; done
             echo
         fi
         printf '| --- | --- |'
         for n in $(seq "$most_runs"); do printf ' --- |'; done
-        [ "$kind" = exact ] && printf ' --- | --- | --- |'
+        [ "$kind" = exact ] && printf ' --- | --- | --- | --- |'
         echo
         local label condition n cell median worst count
         for label in "${all_labels[@]}"; do
@@ -456,16 +473,20 @@ cpu_model=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
                 printf '| %s | %s |' "$label" "${condition/ /, }"
                 for n in $(seq "$most_runs"); do
                     cell=$(awk -F'\t' -v l="$label" -v c="$condition" -v n="$n" -v kind="$kind" '
-                        function signed(v) { return v == "-" ? "—" : v < 0 ? "−" substr(v, 2) : "+" v }
+                        function signed(v) { if (v ~ /^-0(\.0*)?$/) v = substr(v, 2)
+                                             return v == "-" ? "—" : v < 0 ? "−" substr(v, 2) : "+" v }
                         $1 == l && $2 == c && $3 == n {
                             if ($4 == "-") print "—"
                             else if (kind == "exact") print $4
-                            else print signed($6) ", " signed($7) " ms" }' "$results")
+                            else print signed($6) ", " signed($7) " ms (" signed($9) ", " signed($10) ")" }' "$results")
                     printf ' %s |' "${cell:-}"
                 done
                 if [ "$kind" = exact ]; then
                     read -r median worst count <<< "$(pooled "$label" "$condition")"
-                    printf ' %s | %s | %s |' "$(signed "$median")" "$(signed "$worst")" "$count"
+                    printf ' %s | %s | %s | %s |' "$(awk -F'\t' -v l="$label" -v c="$condition" '
+                        $1 == l && $2 == c && $8 != "-" {n += $8; seen = 1}
+                        END {print seen ? n : "—"}' "$results")" \
+                        "$(signed "$median")" "$(signed "$worst")" "$count"
                 fi
                 echo
             done
@@ -473,8 +494,17 @@ cpu_model=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
     }
     table exact
     echo
-    echo "The median and worst errors above are over all the laps of a row's runs (worst: the"
-    echo "largest in size); each run alone:"
+    echo "\"Misses on a boundary\" counts the laps missed whose true time is the start of a hundredth"
+    boundary_laps=$(awk -v i="$interval_ms" -v n="$laps" 'BEGIN {
+        for (k = 1; k <= n; k++) { t = k * i; if (t - int(t / 10) * 10 < 0.05) s = s (s ? ", " : "") k }
+        print s ? "here laps " s : "no lap here" }')
+    echo "(to within 50 µs, $boundary_laps, their presses sent to the microsecond): a program that"
+    echo "dates such a press a microsecond early, or on a clock of whole milliseconds, records the"
+    echo "hundredth before, an error of \"−10 ms\" here that is really under one. The median and worst"
+    echo "errors are over all the laps of a row's runs (worst: the largest in size). Each run alone"
+    echo "below, with how late the X server dated the start press and, at most, a lap press (X: the"
+    echo "middle of the millisecond of its timestamp, from XInput 2 raw events, less the time the press"
+    echo "was sent): a program that dates presses by their events can do no better than those stamps."
     echo
     table errors
     echo

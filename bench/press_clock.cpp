@@ -16,11 +16,18 @@
 // the real-time scheduler (SCHED_FIFO) so that a loaded machine delays its presses as
 // little as it would delay a hand; "realtime yes" or "realtime no" on standard error.
 //
-// Output, one line per press: "press K SENT_MS LATE_US FLUSH_US HOLD_MS", SENT_MS the time
-// the press was sent counted from press 0's (so the true running time of lap K), LATE_US
-// how far after its deadline the clock was read, FLUSH_US how long the send and flush took.
+// Output, one line per press: "press K SENT_MS LATE_US FLUSH_US HOLD_MS STAMP_MS", SENT_MS
+// the time the press was sent counted from press 0's (so the true running time of lap K),
+// LATE_US how far after its deadline the clock was read, FLUSH_US how long the send and
+// flush took, STAMP_MS how late the X server dated the press: the middle of the millisecond
+// of its timestamp (seen in the XInput 2 raw event that the server sends to the root window)
+// less the time it was sent ("-" when no raw event came). A program that dates presses by
+// their events can do no better than the server's stamps; both clocks are CLOCK_MONOTONIC
+// (Xvfb's and Xorg's timestamps are that clock in milliseconds when its coarse twin is
+// coarser than 1 ms).
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <cerrno>
@@ -90,7 +97,44 @@ struct Press {
     int64_t late = 0;
     int64_t flush = 0;
     int hold = 0;
+    bool stamped = false;
+    double stampLateMs = 0;
 };
+
+// Asks for the raw key and button presses of every device: each comes with the server's
+// timestamp. Returns the XInput extension's opcode, or -1 without XInput 2.
+int watchRawPresses() {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error))
+        return -1;
+    int major = 2, minor = 0;
+    if (XIQueryVersion(display, &major, &minor) != Success)
+        return -1;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawButtonPress);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    XSync(display, False);
+    return opcode;
+}
+
+// The server's timestamps of the raw presses received so far, of this key or button.
+void collectStamps(int opcode, int detail, bool keys, std::vector<Time>& stamps) {
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != opcode ||
+            !XGetEventData(display, &cookie))
+            continue;
+        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+        if (cookie.evtype == (keys ? XI_RawKeyPress : XI_RawButtonPress) &&
+            (detail == 0 || raw->detail == detail))
+            stamps.push_back(raw->time);
+        XFreeEventData(display, &cookie);
+    }
+}
 
 int usage() {
     std::fprintf(stderr,
@@ -152,6 +196,9 @@ int main(int argc, char** argv) {
         XFlush(display);
     }
 
+    const int xinput = watchRawPresses();
+    if (xinput < 0)
+        std::fprintf(stderr, "press_clock: no XInput 2: the server's stamps are not seen\n");
     std::fprintf(stderr, "realtime %s\n", askRealtime() ? "yes" : "no");
 
     const int64_t intervalNs = int64_t(std::llround(intervalMs * 1e6));
@@ -181,10 +228,36 @@ int main(int argc, char** argv) {
         XFlush(display);
     }
 
+    // The raw events, in the order of the presses (a start key other than the lap key is
+    // told apart by its key code).
+    if (xinput >= 0) {
+        XSync(display, False);
+        std::vector<Time> stamps;
+        collectStamps(xinput, 0, mode == "keys", stamps);
+        if (stamps.size() == presses.size()) {
+            for (size_t k = 0; k < presses.size(); ++k) {
+                // Timestamps are the server's milliseconds in 32 bits: compared modulo 2^32.
+                const double sentMs = double(presses[k].sent) / 1e6;
+                const auto sentWhole = uint32_t(uint64_t(presses[k].sent / 1000000));
+                const double fraction = sentMs - std::floor(sentMs);
+                presses[k].stamped = true;
+                presses[k].stampLateMs =
+                    double(int32_t(uint32_t(stamps[k]) - sentWhole)) + 0.5 - fraction;
+            }
+        } else {
+            std::fprintf(stderr, "press_clock: %zu raw presses seen for %zu presses\n",
+                         stamps.size(), presses.size());
+        }
+    }
+
     for (int k = 0; k <= count; ++k) {
         const Press& press = presses[size_t(k)];
-        std::printf("press %d %.3f %lld %lld %d\n", k, double(press.sent - presses[0].sent) / 1e6,
-                    (long long)(press.late / 1000), (long long)(press.flush / 1000), press.hold);
+        char stamp[32] = "-";
+        if (press.stamped)
+            std::snprintf(stamp, sizeof stamp, "%.3f", press.stampLateMs);
+        std::printf("press %d %.3f %lld %lld %d %s\n", k,
+                    double(press.sent - presses[0].sent) / 1e6, (long long)(press.late / 1000),
+                    (long long)(press.flush / 1000), press.hold, stamp);
     }
     XCloseDisplay(display);
     return 0;
