@@ -50,9 +50,9 @@ public:
     // The Response codes of the two requests; none: the request is never answered.
     std::optional<uint> createAnswer = 0;
     std::optional<uint> bindAnswer = 0;
-    bool createFails = false;       // CreateSession answered with a D-Bus error
-    bool handleAsString = false;    // the session handle given as a string, as some portals do
-    bool handleLeftOut = false;     // a session created, its handle not given
+    bool createFails = false;    // CreateSession answered with a D-Bus error
+    bool handleAsString = false; // the session handle given as a string, as some portals do
+    bool handleLeftOut = false;  // a session created, its handle not given
     // Request objects named by the portal itself, as portals before handle_token did, each
     // answered once the test says so (the person chose in the desktop's dialog).
     bool ownRequestPaths = false;
@@ -110,10 +110,9 @@ public:
     void activate(const QString& session, const QString& id, quint64 timestamp) {
         QVERIFY(m_bus.send(activation(session, id, timestamp)));
     }
-    static QDBusMessage activation(const QString& session, const QString& id,
-                                   quint64 timestamp) {
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, shortcutsInterface,
-                                                         QStringLiteral("Activated"));
+    static QDBusMessage activation(const QString& session, const QString& id, quint64 timestamp) {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, shortcutsInterface, QStringLiteral("Activated"));
         signal << QVariant::fromValue(QDBusObjectPath(session)) << id
                << QVariant::fromValue(qulonglong(timestamp)) << QVariantMap();
         return signal;
@@ -147,9 +146,9 @@ public:
                 return true;
             }
             const QVariantMap options = optionsAt(message, 0);
-            const QString session = portalPath + QStringLiteral("/session/") +
-                                    senderPart(message) + QLatin1Char('/') +
-                                    options.value(QStringLiteral("session_handle_token")).toString();
+            const QString session =
+                portalPath + QStringLiteral("/session/") + senderPart(message) + QLatin1Char('/') +
+                options.value(QStringLiteral("session_handle_token")).toString();
             {
                 QMutexLocker lock(&m_mutex);
                 m_session = session;
@@ -163,8 +162,7 @@ public:
         } else if (kind == Kind::Shortcuts && member == QStringLiteral("BindShortcuts") &&
                    message.signature() == QStringLiteral("oa(sa{sv})sa{sv}")) {
             answer(message, connection, 3, bindAnswer,
-                   {{QStringLiteral("shortcuts"), message.arguments().value(1)}},
-                   ownRequestPaths);
+                   {{QStringLiteral("shortcuts"), message.arguments().value(1)}}, ownRequestPaths);
         } else {
             connection.send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member));
@@ -185,14 +183,12 @@ private:
     void answer(const QDBusMessage& call, const QDBusConnection& connection, int optionsIndex,
                 std::optional<uint> code, const QVariantMap& results, bool ownPath) {
         static int requests = 0;
-        const QString request = portalPath + QStringLiteral("/request/") + senderPart(call) +
-                                QLatin1Char('/') +
-                                (ownPath ? QStringLiteral("portal%1").arg(++requests)
-                                         : optionsAt(call, optionsIndex)
-                                               .value(QStringLiteral("handle_token"))
-                                               .toString());
-        const QDBusMessage reply =
-            call.createReply(QVariant::fromValue(QDBusObjectPath(request)));
+        const QString request =
+            portalPath + QStringLiteral("/request/") + senderPart(call) + QLatin1Char('/') +
+            (ownPath
+                 ? QStringLiteral("portal%1").arg(++requests)
+                 : optionsAt(call, optionsIndex).value(QStringLiteral("handle_token")).toString());
+        const QDBusMessage reply = call.createReply(QVariant::fromValue(QDBusObjectPath(request)));
         if (ownPath)
             connection.send(reply);
         if (code) {
@@ -373,8 +369,7 @@ private slots:
         settle(*portal);
 
         // Départ by its shortcut too, pressed and handled at once.
-        portal->activate(portal->session(), QStringLiteral("depart"),
-                         f->sources->eventTimestamp());
+        portal->activate(portal->session(), QStringLiteral("depart"), f->sources->eventTimestamp());
         QTRY_COMPARE(f->rows().size(), 1);
         f->typeComment(QStringLiteral("virage"));
         f->sources->advanceSeconds(10);
@@ -399,8 +394,8 @@ private slots:
         QTest::newRow("Départ") << QStringList{} << "depart" << RunPhase::Running;
         QTest::newRow("Stop") << QStringList{"depart"} << "depart" << RunPhase::Stopped;
         QTest::newRow("Pause") << QStringList{"depart"} << "pause" << RunPhase::Paused;
-        QTest::newRow("Reprendre") << QStringList{"depart", "pause"} << "pause"
-                                   << RunPhase::Running;
+        QTest::newRow("Reprendre")
+            << QStringList{"depart", "pause"} << "pause" << RunPhase::Running;
         QTest::newRow("Initialiser")
             << QStringList{"depart", "depart"} << "initialiser" << RunPhase::Ready;
     }
@@ -455,8 +450,8 @@ private slots:
             QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                                      QStringLiteral("impostor"));
             QVERIFY(impostor.isConnected());
-            QVERIFY(impostor.send(
-                FakePortal::activation(ours, QStringLiteral("intermediaire"), now)));
+            QVERIFY(
+                impostor.send(FakePortal::activation(ours, QStringLiteral("intermediaire"), now)));
             roundTrip(impostor);
             QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
         } else {
