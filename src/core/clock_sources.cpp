@@ -75,10 +75,10 @@ std::optional<double> counterReadingOf(quint64 timestampMillis, double eventCloc
                                                static_cast<quint32>(timestampMillis));
     if (ageMillis < 0 || ageMillis > oldestAgeMillis)
         return std::nullopt;
-    // The event was made within its millisecond, and not after now: the middle of that span.
-    const double from = static_cast<double>(nowMillis - quint64(ageMillis)) * 1000.0;
-    const double to = std::min(from + 1000.0, eventClockNow);
-    const double age = eventClockNow - std::floor((from + to) / 2.0);
+    // The event was made within its millisecond, which is all the timestamp tells: every press
+    // is dated by the start of its millisecond, so that two presses are as far apart as their
+    // timestamps say, to the millisecond, however soon each was handled.
+    const double age = eventClockNow - static_cast<double>(nowMillis - quint64(ageMillis)) * 1000.0;
     return counterNow - age;
 }
 

@@ -44,8 +44,9 @@ namespace PressTime {
 constexpr qint64 oldestAgeMillis = 2000;
 
 // `timestampMillis` is the event's (its low 32 bits are compared, as X11 and Wayland give
-// them); `eventClockNow` and `counterNow` are the two clocks read now, in microseconds.
-// Empty when the timestamp does not fit the event clock.
+// them); `eventClockNow` and `counterNow` are the two clocks read now, in microseconds. The
+// reading is that of the start of the event's millisecond. Empty when the timestamp does not
+// fit the event clock.
 std::optional<double> counterReadingOf(quint64 timestampMillis, double eventClockNow,
                                        double counterNow);
 

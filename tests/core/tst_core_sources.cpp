@@ -1,6 +1,6 @@
 #include "core/Variables_globales.h"
-#include "core/timing_run.h"
 #include "core/clock_sources.h"
+#include "core/timing_run.h"
 #include "fake_sources.h"
 
 #include <QTest>
@@ -48,19 +48,18 @@ private slots:
         QTest::addColumn<double>("counterBefore"); // how long before the counter's now; -1: none
         const double now = 5'000'123'456.0;
         const quint64 nowMs = 5'000'123;
-        QTest::newRow("this millisecond: between its start and now") << nowMs << now << 228.0;
-        QTest::newRow("40 ms old: the middle of its millisecond")
-            << nowMs - 40 << now << 39'956.0;
-        QTest::newRow("2 s old: taken") << nowMs - 2000 << now << 1'999'956.0;
+        QTest::newRow("this millisecond: its start") << nowMs << now << 456.0;
+        QTest::newRow("40 ms old: the start of its millisecond") << nowMs - 40 << now << 40'456.0;
+        QTest::newRow("2 s old: taken") << nowMs - 2000 << now << 2'000'456.0;
         QTest::newRow("2.001 s old: not taken") << nowMs - 2001 << now << -1.0;
         QTest::newRow("1 ms in the future: not taken") << nowMs + 1 << now << -1.0;
         QTest::newRow("far from the event clock") << quint64(1234) << now << -1.0;
         // 32-bit timestamps wrap after 49 days; so does the age.
         const double wrapped = (4'294'967'296.0 + 15.0) * 1000.0 + 500.0; // 15.5 ms past it
-        QTest::newRow("32 bits, 20 ms before the wrap") << quint64(4'294'967'291) << wrapped
-                                                        << 20'000.0;
-        QTest::newRow("64 bits, 20 ms before the wrap") << quint64(4'294'967'291) + (1ull << 32)
-                                                        << wrapped << 20'000.0;
+        QTest::newRow("32 bits, 20 ms before the wrap")
+            << quint64(4'294'967'291) << wrapped << 20'500.0;
+        QTest::newRow("64 bits, 20 ms before the wrap")
+            << quint64(4'294'967'291) + (1ull << 32) << wrapped << 20'500.0;
     }
     void pressTimeFromAnEventTimestamp() {
         QFETCH(quint64, timestamp);
@@ -109,10 +108,14 @@ private slots:
     void datesAndTimesAreFrench_data() {
         QTest::addColumn<QString>("userLocale");
         QTest::addColumn<QString>("used");
-        QTest::newRow("fr_FR") << "fr_FR" << "fr_FR";
-        QTest::newRow("fr_CA: the user's own French") << "fr_CA" << "fr_CA";
-        QTest::newRow("en_US") << "en_US" << "fr_FR";
-        QTest::newRow("C") << "C" << "fr_FR";
+        QTest::newRow("fr_FR") << "fr_FR"
+                               << "fr_FR";
+        QTest::newRow("fr_CA: the user's own French") << "fr_CA"
+                                                      << "fr_CA";
+        QTest::newRow("en_US") << "en_US"
+                               << "fr_FR";
+        QTest::newRow("C") << "C"
+                           << "fr_FR";
     }
     void datesAndTimesAreFrench() {
         QFETCH(QString, userLocale);

@@ -16,6 +16,7 @@ private slots:
     void lapIsRecordedAtItsPress_data();
     void lapIsRecordedAtItsPress();
     void aPressNeverGoesBeforeTheLastOneRecorded();
+    void pressesAreAsFarApartAsTheirTimestamps();
 
 private:
     enum class Press { Return, Space, Mouse, MouseDraggedOff };
@@ -153,6 +154,23 @@ void PressTimeTest::aPressNeverGoesBeforeTheLastOneRecorded() {
     QCOMPARE(rows[1].value(1), QStringLiteral("0:00:02:00"));
     QCOMPARE(rows[2].value(1), QStringLiteral("0:00:02:00"));
     QCOMPARE(rows[2].value(2), QStringLiteral("+  0:00:00:00"));
+}
+
+void PressTimeTest::pressesAreAsFarApartAsTheirTimestamps() {
+    // The start handled 0.7 ms after it was made, the lap at once: however soon each press is
+    // handled, a lap made exactly 10 s after the start is recorded as 10 s, not a hundredth less.
+    Window1* w = f->w;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Commentaire()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w->Commentaire());
+    const quint64 start = f->sources->eventTimestamp();
+    f->sources->advanceMicros(700);
+    sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return, start);
+    f->sources->advanceMicros(10'000'000 - 700);
+    sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return,
+            f->sources->eventTimestamp());
+    QCOMPARE(f->lastRow().value(1), QStringLiteral("0:00:10:00"));
 }
 
 QTEST_MAIN(PressTimeTest)
