@@ -17,8 +17,9 @@
 #                     runs per program of each condition (defaults 2, 3, 1, 1)
 #   --no-kronometer   measures the builds of Vek Rovuzu alone
 #   --interval MS     time between presses (default 1237; with whole milliseconds every
-#                     lap's true time is a whole number of ms, and every tenth lap, with 1237,
-#                     falls exactly on a hundredth's boundary: see "on a boundary" below)
+#                     lap's true time is a whole number of ms, and with 1237 every tenth lap
+#                     falls exactly on a hundredth's start: the report's "misses on a
+#                     boundary" counts those it missed)
 #   --screenshots DIR keeps two screenshots of each run in DIR (after the fifth lap and after
 #                     the last), to see where the presses land
 #   --keep DIR        keeps each run's files in DIR (the presses as sent, what was recorded,
@@ -434,7 +435,8 @@ cpu_model=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
     echo
     echo "Measured $(date '+%Y-%m-%d') on ${cpu_model:-an unknown CPU}, $(nproc) cores, Linux $(uname -r),"
     echo "under Xvfb with openbox; \"loaded\" runs $(($(nproc) + 1)) busy loops (\`sh -c 'while :; do :; done'\`,"
-    echo "one more than the cores) from before the program starts until its list has been read."
+    echo "one more than the cores) from before the program starts until its list has been read;"
+    echo "the machine may run other work meanwhile."
     for i in "${!programs[@]}"; do
         echo "${labels[$i]}: \`$(shown_path "${programs[$i]}")\` ($(revision_of "${programs[$i]}"))."
     done
