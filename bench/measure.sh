@@ -47,6 +47,11 @@ inner() {
     local program=$1 probe=$2 results=$3 work=$4 bare=$5
     : > "$results"
     record() { echo "$*" >> "$results"; }
+    # A panel on the bus: during a run the program shows its status item, whose tooltip follows
+    # the running time.
+    /usr/bin/python3 "$(dirname "$script")/panel_watcher.py" > "$work/panel.log" 2>&1 &
+    local panel=$!
+    trap 'kill $panel 2>/dev/null' RETURN
 
     export XDG_CONFIG_HOME XDG_STATE_HOME HOME
     local run_number=0 run pid journal
@@ -160,6 +165,7 @@ inner() {
                         say "  run $i: Return did not start the stopwatch"
                         break
                     fi
+                    record "status_items $(grep -c '^registered' "$work/panel.log")"
                 fi
                 snapshot > "$run/before-$phase"
                 local repaints
@@ -471,6 +477,11 @@ section=$work/section.md
     threads_idle=$(awk '$1 == "threads_idle" {$1 = ""; print substr($0, 2)}' "$results")
     threads_running=$(awk '$1 == "threads_running" {$1 = ""; print substr($0, 2)}' "$results")
     echo "Wake-ups per second by thread, first run: idle ${threads_idle:-—}; running ${threads_running:-—}."
+    status_items=$(awk '$1 == "status_items" {n = $2} END {print n}' "$results")
+    echo
+    echo "A panel's watcher (\`bench/panel_watcher.py\`) is on the session bus throughout: the running"
+    echo "figures are those of a run with its status item shown in the panel (status items registered"
+    echo "by the end of the last running window: ${status_items:-—})."
     echo
     echo "How: times are on the probe's monotonic clock; \"painted\" is the first X Damage event on"
     echo "the window (\`bench/xprobe.cpp\`), counted from just before the process starts. CPU is"
@@ -522,12 +533,18 @@ cat "$section"
 
 if [ $write_readme = 1 ]; then
     readme=$root/README.md
+    # The press-accuracy subsection (bench/press_accuracy.sh) is kept, after the new figures.
     awk -v section="$section" '
+        function flush() { if (kept != "") printf "\n%s", kept; kept = "" }
         /^## Performance[[:space:]]*$/ { while ((getline line < section) > 0) print line
                                          skipping = 1; done = 1; next }
-        /^## / && skipping { print ""; skipping = 0 }
+        skipping && /^### How accurately each press is recorded/ { keeping = 1 }
+        skipping && /^### / && !/^### How accurately each press is recorded/ { keeping = 0 }
+        /^## / && skipping { flush(); print ""; skipping = 0 }
+        skipping && keeping { kept = kept $0 "\n" }
         !skipping { print }
-        END { if (!done) { print ""; while ((getline line < section) > 0) print line } }
+        END { if (skipping) flush()
+              if (!done) { print ""; while ((getline line < section) > 0) print line } }
     ' "$readme" > "$work/README.md" && cat "$work/README.md" > "$readme" &&
         say "README.md: Performance section replaced"
 fi
