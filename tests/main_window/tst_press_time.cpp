@@ -10,7 +10,15 @@
 class PressTimeTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { f = std::make_unique<RunFixture>(); }
+    // Each test starts with the window active and the keyboard in the comment field, where
+    // Return presses the default button.
+    void init() {
+        f = std::make_unique<RunFixture>();
+        f->w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->w));
+        f->w->Commentaire()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f->w->Commentaire());
+    }
     void cleanup() { f.reset(); }
 
     void lapIsRecordedAtItsPress_data();
@@ -83,10 +91,6 @@ void PressTimeTest::lapIsRecordedAtItsPress() {
     QFETCH(QString, recorded);
     QFETCH(int, undated);
     Window1* w = f->w;
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Commentaire()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w->Commentaire());
 
     // Départ by Return, pressed and handled at once.
     sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return,
@@ -100,7 +104,7 @@ void PressTimeTest::lapIsRecordedAtItsPress() {
         f->sources->advanceSeconds(10);
         const quint64 stamp = timestamp ? quint64(*timestamp)
                               : ageMicros >= 0
-                                  ? f->sources->eventTimestamp(ageMicros)
+                                  ? f->sources->eventTimestamp(ageMicros, realtime)
                                   : f->sources->eventTimestamp(0) + quint64(-ageMicros / 1000);
         sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return, stamp);
         sendKey(QApplication::focusWidget(), QEvent::KeyRelease, Qt::Key_Return, stamp);
@@ -138,10 +142,6 @@ void PressTimeTest::aPressNeverGoesBeforeTheLastOneRecorded() {
     // but made before it is recorded at the same time, never before: the rows stay in order
     // and no difference is negative.
     Window1* w = f->w;
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Commentaire()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w->Commentaire());
     sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return,
             f->sources->eventTimestamp());
     f->sources->advanceSeconds(2);
@@ -159,11 +159,6 @@ void PressTimeTest::aPressNeverGoesBeforeTheLastOneRecorded() {
 void PressTimeTest::pressesAreAsFarApartAsTheirTimestamps() {
     // The start handled 0.7 ms after it was made, the lap at once: however soon each press is
     // handled, a lap made exactly 10 s after the start is recorded as 10 s, not a hundredth less.
-    Window1* w = f->w;
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Commentaire()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w->Commentaire());
     const quint64 start = f->sources->eventTimestamp();
     f->sources->advanceMicros(700);
     sendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Return, start);
